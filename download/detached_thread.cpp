@@ -1,0 +1,17 @@
+#include "detached_thread.h"
+
+#include <system_error>
+#include <thread>
+
+namespace quill {
+
+bool StartDetached(std::function<void()> body) {
+    try {
+        std::thread(std::move(body)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+} // namespace quill
