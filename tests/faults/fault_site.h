@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "core/text.h"
+#include "tests/support/raw_server.h"
+
+namespace quill::testing {
+
+// Longer than any wait a test means to cause, short enough that a wrong answer fails fast.
+constexpr auto kHangBound = std::chrono::seconds(20);
+
+// A latch that a route can wait on; the wait never outlasts kHangBound.
+class Gate final {
+  public:
+    void wait();
+    void open();
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// A loopback site whose every path answers with whatever bytes its route returns, misbehaving
+// on purpose. A path without a route is a 404 with an empty body.
+class FaultSite final {
+  public:
+    using Route = std::function<RawReply()>;
+
+    FaultSite();
+
+    void serve(const std::string& path, Route route);
+    void serve(const std::string& path, const RawReply& reply);
+    // A 200 response with `body`.
+    void servePage(const std::string& path, const Text& body);
+    std::string url(const std::string& path) const { return m_server.url(path); }
+    // "http://127.0.0.1:<port>", the site root as a parse would take it.
+    std::string root() const { return m_server.url(""); }
+    int requestsFor(const std::string& path) const;
+    int requestCount() const { return static_cast<int>(m_server.requests().size()); }
+    // Refuses every later request; stalled answers end at once.
+    void stop() { m_server.stop(); }
+
+  private:
+    RawReply answer(const RawRequest& request);
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, Route> m_routes;
+    // Last: it stops before the routes it calls go away.
+    RawServer m_server;
+};
+
+// Replies that break off: the first `kept` bytes of `reply`, then the connection ends as said.
+RawReply CutReply(const RawReply& reply, std::size_t kept, RawReply::Ending ending);
+// A 200 response without Content-Length, whose body ends when the connection closes.
+RawReply UndeclaredLengthReply(const std::string& body);
+RawReply RedirectReply(const std::string& location);
+
+// A chapter page: a navigation block, the text block holding `text`, then `after` (links,
+// further blocks). Its markup is ASCII, so the page is in whatever encoding `text` and `after`
+// are; `charset` is what its head declares.
+std::string ChapterPage(const std::string& text, const std::string& after = {},
+                        const std::string& charset = "gbk");
+// Han text for row `row` (0-based) that never holds its title.
+Text ChapterBody(int row);
+Text ChapterTitle(int row);
+// A "下一页" or "下一章" link to `path`.
+Text NextPageLink(const std::string& path);
+Text NextChapterLink(const std::string& path);
+
+// Runs `call` on a thread of its own; when it has not returned within kHangBound, the site is
+// stopped, which ends every chain of fetches, and the call is waited for. True when it returned
+// in time.
+bool ReturnsInTime(const std::function<void()>& call, FaultSite& site);
+
+} // namespace quill::testing
