@@ -19,8 +19,9 @@ void MainWindow::ShowChapter(int row) {
     m_widgets.contentBox->clear();
 
     Text text;
-    RunKeepingWindowPainted(
-        [&text, row, this] { text = ExtractChapterText(m_state, m_controls, row, true); });
+    RunKeepingWindowPainted([&text, row, this] {
+        text = ExtractChapterText(m_state, m_controls, row, true).value_or("");
+    });
     const Text& title = m_state.ChapterTitles[row];
     m_widgets.contentBox->setPlainText(ToQStringLines(WithTitleLine(title, text)));
     m_controls.setCaption(Caption::ContentLabel, title + Gbk("--加载完毕！"));

@@ -31,6 +31,7 @@ void ReverseChapterOrder(SharedState& state, ChapterList& list) {
         return;
     }
     list.clear();
+    ++state.ListGeneration;
     ReverseTextArray(state.ChapterTitles);
     ReverseTextArray(state.ChapterUrls);
     FillChapterList(list, state.ChapterTitles);

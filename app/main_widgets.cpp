@@ -76,8 +76,9 @@ MainWidgets BuildMainWidgets(QWidget* window) {
         CheckBox(window, QStringLiteral("选择框2"), QStringLiteral("转码"), {552, 4, 64, 16});
     w.preprocessBox =
         CheckBox(window, QStringLiteral("选择框3"), QStringLiteral("预处理"), {552, 28, 64, 16});
+    // As wide as the list below it: the caption carries a batch's progress.
     w.listLabel =
-        Label(window, QStringLiteral("标签1"), QStringLiteral("章节列表"), {8, 48, 256, 16});
+        Label(window, QStringLiteral("标签1"), QStringLiteral("章节列表"), {8, 48, 336, 16});
     w.contentLabel =
         Label(window, QStringLiteral("标签2"), QStringLiteral("内容"), {352, 48, 264, 16});
     w.chapterList =

@@ -17,6 +17,14 @@ bool LooksLikeAddress(const Text& address) {
     return !address.empty() && ContainsText(address, "http");
 }
 
+// A list that a page broke off says which page could not be read.
+Text ListCaption(const Text& bookTitle, int unreadPage) {
+    if (unreadPage == 0) {
+        return bookTitle + Gbk("--章节列表获取完毕！");
+    }
+    return bookTitle + Gbk("--章节列表不完整，第") + DecimalText(unreadPage) + Gbk("页读取失败！");
+}
+
 } // namespace
 
 void MainWindow::ParseTableOfContents() {
@@ -39,8 +47,9 @@ void MainWindow::ParseTableOfContents() {
     m_state.ChapterTitles = std::move(contents.titles);
     m_state.ChapterUrls = std::move(contents.urls);
 
+    ++m_state.ListGeneration;
     FillChapterList(*m_widgets.chapterList, m_state.ChapterTitles);
-    m_controls.setCaption(Caption::ListLabel, m_state.BookTitle + Gbk("--章节列表获取完毕！"));
+    m_controls.setCaption(Caption::ListLabel, ListCaption(m_state.BookTitle, contents.unreadPage));
     m_controls.setCaption(Caption::ParseButton, Gbk("目录解析"));
     m_controls.setTimerPeriod(kProgressPeriodMilliseconds);
 }

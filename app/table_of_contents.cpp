@@ -8,8 +8,8 @@
 #include "core/text_rules.h"
 #include "regex/regex_object.h"
 #include "web/charset.h"
-#include "web/fetch_page.h"
 #include "web/links.h"
+#include "web/page_reader.h"
 
 namespace quill {
 namespace {
@@ -86,10 +86,6 @@ TextArray Pick(TextArray& from, const std::vector<std::size_t>& indexes) {
     return picked;
 }
 
-Text FetchText(const Text& address) {
-    return TextFromBytes(FetchPage(address));
-}
-
 Text FirstGroup(RegexObject& regex, const Text& pattern, const Text& subject) {
     regex.Create(pattern, subject);
     return regex.SubMatchText(1, 1);
@@ -132,7 +128,8 @@ class TocCollector final {
 
 TableOfContents TocCollector::run() {
     // Only the first page's charset counts; later pages are read the same way.
-    Text page = FetchText(m_address);
+    Text page = ReadPage(m_address);
+    m_toc.unreadPage = page.empty() ? 1 : 0;
     const bool utfPage = HasUtfCharset(page);
     page = DecodePage(page, utfPage, false);
     m_fetched.insert(m_address);
@@ -146,7 +143,12 @@ TableOfContents TocCollector::run() {
         if (next.empty()) {
             break;
         }
-        page = DecodePage(FetchText(next), utfPage, false);
+        page = ReadPage(next);
+        if (page.empty()) {
+            m_toc.unreadPage = pagesRead + 1;
+            break;
+        }
+        page = DecodePage(page, utfPage, false);
     }
     return std::move(m_toc);
 }

@@ -11,6 +11,9 @@ struct TableOfContents {
     Text siteRoot;
     TextArray titles;
     TextArray urls;
+    // The 1-based number of the page that could not be read, which ended the list there; 0 when
+    // every page was read.
+    int unreadPage = 0;
 };
 
 // Fetches the table-of-contents page at `address` and its "下一页" pages and collects the

@@ -9,7 +9,9 @@ QMessageBox* OpenTimedMessage(QWidget* owner, const QString& text, const QString
     auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text,
                                 QMessageBox::Ok | QMessageBox::Cancel, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QTimer::singleShot(milliseconds, box, [box] { box->done(QMessageBox::Cancel); });
+    if (milliseconds > 0) {
+        QTimer::singleShot(milliseconds, box, [box] { box->done(QMessageBox::Cancel); });
+    }
     box->open();
     return box;
 }

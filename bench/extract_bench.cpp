@@ -152,9 +152,13 @@ void BM_ExtractChapterText(benchmark::State& bench) {
     std::size_t next = static_cast<std::size_t>(bench.thread_index());
     std::size_t chars = 0;
     for (auto _ : bench) {
-        const Text text =
+        const std::optional<Text> text =
             ExtractChapterText(Site().state(), Site().controls(), rows[next % rows.size()], false);
-        chars += text.size();
+        if (!text || text->empty()) {
+            bench.SkipWithError("a chapter came back empty");
+            break;
+        }
+        chars += text->size();
         next += static_cast<std::size_t>(bench.threads());
     }
     benchmark::DoNotOptimize(chars);

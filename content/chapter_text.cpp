@@ -9,7 +9,6 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "web/charset.h"
-#include "web/fetch_page.h"
 #include "web/links.h"
 
 namespace quill {
@@ -17,10 +16,6 @@ namespace {
 
 // Far beyond any real chapter; only a runaway chain of distinct addresses gets here.
 constexpr std::size_t kMaxPagesPerChapter = 200;
-
-Text FetchText(const Text& address) {
-    return TextFromBytes(FetchPage(address));
-}
 
 // Page layouts whose div close tags would cut the text block short.
 Text Preprocess(Text page) {
@@ -71,11 +66,16 @@ Text FirstPageMarkup(const Text& page, const Controls& controls, bool rewriteCon
     return rewriteContinueButton ? RewriteContinueButton(prepared) : prepared;
 }
 
-Text CollectBlocks(const SharedState& state, const Controls& controls, int row,
-                   bool rewriteContinueButton) {
+// The chosen blocks of every page of the chapter, each followed by CR LF; nothing when a page
+// could not be read.
+std::optional<Text> CollectBlocks(const SharedState& state, const Controls& controls, int row,
+                                  bool rewriteContinueButton, const BackoffWait& wait) {
     PageChain chain;
     chain.admit(state.ChapterUrls[row]);
-    const Text firstPage = FetchText(state.ChapterUrls[row]);
+    const Text firstPage = ReadPage(state.ChapterUrls[row], wait);
+    if (firstPage.empty()) {
+        return std::nullopt;
+    }
     const PageDecoder decode{controls, HasUtfCharset(firstPage)};
     Text page = FirstPageMarkup(decode(firstPage), controls, rewriteContinueButton);
     Text collected;
@@ -89,18 +89,27 @@ Text CollectBlocks(const SharedState& state, const Controls& controls, int row,
         if (!chain.admit(address)) {
             return collected;
         }
-        page = decode(FetchText(address));
+        const Text next = ReadPage(address, wait);
+        if (next.empty()) {
+            return std::nullopt;
+        }
+        page = decode(next);
     }
 }
 
 } // namespace
 
-Text ExtractChapterText(const SharedState& state, const Controls& controls, int row,
-                        bool rewriteContinueButton) {
+std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
+                                       bool rewriteContinueButton, const BackoffWait& wait) {
     if (row < 0 || static_cast<std::size_t>(row) >= state.ChapterUrls.size()) {
-        return {};
+        return Text();
     }
-    Text text = HtmlToText(CollectBlocks(state, controls, row, rewriteContinueButton));
+    const std::optional<Text> blocks =
+        CollectBlocks(state, controls, row, rewriteContinueButton, wait);
+    if (!blocks) {
+        return std::nullopt;
+    }
+    Text text = HtmlToText(*blocks);
     if (controls.filterEnabled()) {
         text = ApplyFilterRules(text, controls);
     }

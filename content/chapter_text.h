@@ -1,14 +1,20 @@
 #pragma once
 
+#include <optional>
+
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/text.h"
+#include "web/page_reader.h"
 
 namespace quill {
 
 // The cleaned text of the chapter in list row `row` (0-based), its continuation pages
 // included. Reads ChapterUrls and SiteRoot of `state` and the check boxes through `controls`.
-Text ExtractChapterText(const SharedState& state, const Controls& controls, int row,
-                        bool rewriteContinueButton);
+// Nothing when one of the chapter's pages could not be read: a chapter comes whole or not at
+// all. `wait` is how the calling thread waits between two tries of a page.
+std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
+                                       bool rewriteContinueButton,
+                                       const BackoffWait& wait = SleepThrough);
 
 } // namespace quill

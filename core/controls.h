@@ -37,7 +37,8 @@ class Controls {
     virtual void setTimerPeriod(int milliseconds) = 0;
     // "目录解析", "倒序" and "下载" are disabled while a batch runs.
     virtual void setBatchCommandsEnabled(bool enabled) = 0;
-    // A message box owned by the main window that closes itself after `milliseconds`.
+    // A message box owned by the main window that closes itself after `milliseconds`; with 0 it
+    // stays until the user closes it.
     virtual void showTimedMessage(const Text& text, const Text& caption, int milliseconds) = 0;
 };
 

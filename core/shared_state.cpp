@@ -12,6 +12,8 @@ void InitSharedState(SharedState& state) {
     state.FilterCaret = 0;
     state.WorkerCount = 0;
     state.DispatchFlag = 0;
+    state.RestingWorkers = 0;
+    state.ListGeneration = 0;
 }
 
 void FreeSharedState(SharedState& state) {

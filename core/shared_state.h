@@ -18,6 +18,12 @@ struct SharedState {
     int FilterCaret = 0;   // its selection start then, a CR LF counting two
     std::atomic<int> WorkerCount{0};
     std::atomic<int> DispatchFlag{0};
+    // Workers waiting out a backoff between two tries of a page; their places serve other rows
+    // meanwhile, but the batch is not over while one of them waits.
+    std::atomic<int> RestingWorkers{0};
+    // Raised each time the chapter list is rebuilt or reordered, so a batch can tell whether it
+    // runs over the same list as the one before it.
+    long ListGeneration = 0;
 };
 
 // Makes ChapterUrls, ChapterTitles and FilterChars empty and puts every other variable back

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 
 #include "core/controls.h"
@@ -7,11 +8,19 @@
 
 namespace quill {
 
-// Where a batch writes: the output directory ("小说下载") and its "temp" directory.
+// Where a batch writes: the output directory ("小说下载") and its "temp" directory; and what
+// the next batch needs to know of the last one.
 struct DownloadContext {
     SharedState& state;
     Controls& controls;
     std::filesystem::path outputDirectory;
+    // The ListGeneration the last batch ran over; -1 before the first batch.
+    long lastBatchList = -1;
+    // This batch runs over the same list as the last one: it keeps the chapters that one
+    // stored and fetches only the other ticked rows.
+    bool resuming = false;
+    // From the press of "下载" until the merge starts.
+    std::atomic<bool> running{false};
 };
 
 std::filesystem::path TempDirectory(const DownloadContext& context);
@@ -22,14 +31,17 @@ std::filesystem::path TempFilePath(const DownloadContext& context, int row);
 std::filesystem::path BookFilePath(const DownloadContext& context);
 
 // Window thread, on a press of "下载": prepares the temp directory and starts the scheduler.
+// Pressed again on the same list (no parse or reverse since the last batch), it keeps what the
+// last batch stored and fetches only the ticked rows still missing.
 void StartDownload(DownloadContext& context);
 // Scheduler thread body: one worker per list row, at most six at once.
 void DispatchChapters(DownloadContext& context);
 // Worker thread body for one row.
 void DownloadChapter(DownloadContext& context, int row);
-// Window thread, each timer period: shows the worker count, starts the merge when done.
+// Window thread, each timer period: shows the worker count and, while a batch runs, its
+// progress above the list; starts the merge when done.
 void ShowProgress(DownloadContext& context);
-// Merge thread body: joins the temp files into the book file.
+// Merge thread body: joins the temp files into the book file and says which ticked rows failed.
 void MergeBook(DownloadContext& context);
 
 } // namespace quill

@@ -1,8 +1,8 @@
 #include "content/chapter_text.h"
 #include "content/text_cleanup.h"
-#include "core/codepage.h"
 #include "download.h"
 #include "file_bytes.h"
+#include "row_status.h"
 #include "worker_places.h"
 
 namespace quill {
@@ -18,20 +18,28 @@ bool HasChapter(const SharedState& state, int row) {
 // The temp file's content: the title as the list shows it now, then the chapter.
 Text ChapterFileContent(const DownloadContext& context, int row, const Text& text) {
     const Text chapter = WithTitleLine(context.state.ChapterTitles[row], text);
-    return context.controls.cellText(row, 1) + kLineEnd + chapter + kLineEnd;
+    return context.controls.cellText(row, kTitleColumn) + kLineEnd + chapter + kLineEnd;
 }
 
 void StoreChapter(DownloadContext& context, int row) {
     if (!HasChapter(context.state, row)) {
         return;
     }
-    const Text text = ExtractChapterText(context.state, context.controls, row, false);
+    SharedState& state = context.state;
+    const std::optional<Text> text = ExtractChapterText(
+        state, context.controls, row, false,
+        [&state](std::chrono::milliseconds delay) { WaitOutsideWorkerPlace(state, delay); });
     // The tick is read after the extraction: ticking a row while it downloads still counts.
-    if (text.empty() || !context.controls.rowTicked(row)) {
+    if (!context.controls.rowTicked(row)) {
         return;
     }
-    if (WriteWholeFile(TempFilePath(context, row), ChapterFileContent(context, row, text))) {
-        context.controls.setCellText(row, 2, Gbk("下载完成"));
+    if (!text) {
+        SetRowStatus(context.controls, row, RowStatus::Failed);
+        return;
+    }
+    if (!text->empty() &&
+        WriteWholeFile(TempFilePath(context, row), ChapterFileContent(context, row, *text))) {
+        SetRowStatus(context.controls, row, RowStatus::Stored);
     }
 }
 

@@ -1,7 +1,10 @@
+#include "batch_tally.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "detached_thread.h"
 #include "download.h"
+#include "row_status.h"
+#include "web/host_pacing.h"
 #include "worker_places.h"
 
 namespace quill {
@@ -9,9 +12,12 @@ namespace {
 
 const int kProgressPeriodMilliseconds = 300;
 
+// A fresh batch starts from an empty temp directory; one over the same list again keeps it.
 void PrepareTempDirectory(const DownloadContext& context) {
     std::error_code error;
-    std::filesystem::remove_all(TempDirectory(context), error);
+    if (!context.resuming) {
+        std::filesystem::remove_all(TempDirectory(context), error);
+    }
     std::filesystem::create_directory(TempDirectory(context), error);
 }
 
@@ -20,13 +26,18 @@ void BeginBatch(DownloadContext& context) {
     // workers.
     context.controls.setBatchCommandsEnabled(false);
     context.controls.setCaption(Caption::DownloadButton, Gbk("下载中"));
+    context.resuming = context.lastBatchList == context.state.ListGeneration;
+    context.lastBatchList = context.state.ListGeneration;
     PrepareTempDirectory(context);
+    ResetHostPacing();
+    context.running = true;
     // Every batch needs the timer to be merged, not only the first one after a parse.
     context.controls.setTimerPeriod(kProgressPeriodMilliseconds);
 }
 
 // A batch that has nothing to merge gives the window back at once.
 void EndBatchWithoutMerge(DownloadContext& context) {
+    context.running = false;
     context.controls.setTimerPeriod(0);
     context.controls.setCaption(Caption::DownloadButton, Gbk("下载"));
     context.controls.setBatchCommandsEnabled(true);
@@ -42,19 +53,53 @@ bool StartWorker(DownloadContext& context, int row) {
     return false;
 }
 
+// In a batch over the same list again, a ticked row whose chapter is stored keeps it, and an
+// unticked row gives up what the last batch stored for it: the book holds the ticked rows.
+bool NeedsWorker(const DownloadContext& context, int row) {
+    if (!context.resuming) {
+        return true;
+    }
+    const std::filesystem::path file = TempFilePath(context, row);
+    std::error_code error;
+    if (!context.controls.rowTicked(row)) {
+        std::filesystem::remove(file, error);
+        return false;
+    }
+    return !RowHasStatus(context.controls, row, RowStatus::Stored) ||
+           !std::filesystem::is_regular_file(file, error);
+}
+
+void DispatchRow(DownloadContext& context, int row) {
+    // A row tried again is no longer counted as failed while it is fetched.
+    if (RowHasStatus(context.controls, row, RowStatus::Failed)) {
+        SetRowStatus(context.controls, row, RowStatus::Waiting);
+    }
+    if (!StartWorker(context, row)) {
+        SetRowStatus(context.controls, row, RowStatus::Failed);
+    }
+}
+
 bool BatchIsOver(const SharedState& state) {
-    // The flag first: it is raised only after the last worker was counted, so a count of 0
-    // read after it means every worker has ended.
-    return state.DispatchFlag.load() == 1 && state.WorkerCount.load() == 0;
+    // The flag first: it is raised only after the last worker was counted, so no worker left
+    // after it means every worker has ended.
+    return state.DispatchFlag.load() == 1 && NoWorkerLeft(state);
 }
 
 void StartMerge(DownloadContext& context) {
     context.state.DispatchFlag = 0;
+    context.running = false;
     if (!StartDetached([&context] { MergeBook(context); })) {
+        context.running = true;
         context.state.DispatchFlag = 1; // the next period tries again
         return;
     }
     context.controls.setCaption(Caption::DownloadButton, Gbk("下载"));
+}
+
+void ShowBatchProgress(DownloadContext& context) {
+    context.controls.setCaption(
+        Caption::ListLabel,
+        ProgressCaption(context.state.BookTitle, TallyTickedRows(context.controls)));
 }
 
 } // namespace
@@ -67,11 +112,13 @@ void StartDownload(DownloadContext& context) {
 }
 
 void DispatchChapters(DownloadContext& context) {
-    int started = 0;
-    for (int row = 0; row < context.controls.rowCount(); ++row) {
-        started += StartWorker(context, row) ? 1 : 0;
+    int row = 0;
+    for (; row < context.controls.rowCount(); ++row) {
+        if (NeedsWorker(context, row)) {
+            DispatchRow(context, row);
+        }
     }
-    if (started == 0) {
+    if (row == 0) {
         EndBatchWithoutMerge(context);
         return;
     }
@@ -81,7 +128,13 @@ void DispatchChapters(DownloadContext& context) {
 void ShowProgress(DownloadContext& context) {
     context.controls.setCaption(Caption::WorkerLabel,
                                 Gbk("线程：") + DecimalText(context.state.WorkerCount.load()));
-    if (BatchIsOver(context.state)) {
+    if (!context.running.load()) {
+        return;
+    }
+    // Read before the tally: once the batch is over, the tally is final.
+    const bool over = BatchIsOver(context.state);
+    ShowBatchProgress(context);
+    if (over) {
         StartMerge(context);
     }
 }

@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 struct ResponseSink {
     std::size_t maxBodyBytes = 0;
     std::chrono::milliseconds stallBound{0};
+    Clock::time_point deadline; // of the whole request, redirects included
     Bytes body;
     std::string rawHeaders;
     Clock::time_point lastActivity;
@@ -71,7 +72,8 @@ std::size_t CollectHeader(char* data, std::size_t size, std::size_t count, void*
     return line.size();
 }
 
-// libcurl asks at least once a second; a non-zero answer ends the transfer as a failure.
+// libcurl asks at least once a second; a non-zero answer ends the transfer as a failure. A
+// server that trickles a byte now and then never stalls, so the whole request has a bound too.
 int WatchForStall(void* sinkPointer, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto& sink = *static_cast<ResponseSink*>(sinkPointer);
     const Clock::time_point now = Clock::now();
@@ -79,7 +81,7 @@ int WatchForStall(void* sinkPointer, curl_off_t, curl_off_t, curl_off_t, curl_of
         sink.uploaded = uploaded;
         sink.lastActivity = now;
     }
-    return now - sink.lastActivity > sink.stallBound ? 1 : 0;
+    return now - sink.lastActivity > sink.stallBound || now > sink.deadline ? 1 : 0;
 }
 
 bool IsLineBreak(char c) {
@@ -210,22 +212,38 @@ std::optional<Hop> RedirectOf(CURL* handle, Method method) {
 
 // Redirects are followed here rather than by libcurl, because libcurl would send the first
 // hop's verbatim object to every later hop too.
-bool PerformHops(CURL* handle, Hop hop, const TransferRequest& request, ResponseSink& sink,
-                 long maxRedirects) {
+CURLcode PerformHops(CURL* handle, Hop hop, const TransferRequest& request, ResponseSink& sink,
+                     long maxRedirects) {
     for (long redirects = 0;; ++redirects) {
         sink.restart();
         SetHop(handle, hop, request.body);
-        if (curl_easy_perform(handle) != CURLE_OK) {
-            return false;
+        if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) {
+            return code;
         }
         std::optional<Hop> next = RedirectOf(handle, hop.method);
         if (!request.followRedirects || !next) {
-            return true;
+            return CURLE_OK;
         }
         if (redirects >= maxRedirects) {
-            return false;
+            return CURLE_TOO_MANY_REDIRECTS;
         }
         hop = std::move(*next);
+    }
+}
+
+// Failures that a busy or flaky server causes now and may not cause a moment later: a closed or
+// reset connection, a time-out, or our own stall and total bounds.
+bool IsTransient(CURLcode code) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -258,16 +276,17 @@ class StoreCookies final {
     std::vector<std::string> m_before;
 };
 
-bool Transfer(CURL* handle, const RequestTarget& target, const TransferRequest& request,
-              ResponseSink& sink) {
+CURLcode Transfer(CURL* handle, const RequestTarget& target, const TransferRequest& request,
+                  ResponseSink& sink) {
     const FetchLimits limits = CurrentFetchLimits();
     Slist headers;
     if (!curl::AppendLines(headers, CurlHeaderLines(request.headerBlock))) {
-        return false;
+        return CURLE_OUT_OF_MEMORY;
     }
     const std::string agent = SingleLine(request.agent);
     sink.maxBodyBytes = limits.maxBodyBytes;
     sink.stallBound = std::chrono::milliseconds(limits.stallTimeoutMs);
+    sink.deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
     SetRequestOptions(handle, headers.get(), agent, request.proxy);
     SetBounds(handle, limits);
     SetSecurity(handle, limits);
@@ -288,11 +307,27 @@ TransferResult RunTransfer(const TransferRequest& request) {
         return {};
     }
     const curl::HandleLease lease(request.useCookieStore ? CookieMode::Store : CookieMode::Off);
-    ResponseSink sink;
-    if (lease.get() == nullptr || !Transfer(lease.get(), *target, request, sink)) {
+    if (lease.get() == nullptr) {
         return {};
     }
-    return {true, std::move(sink.body), std::move(sink.rawHeaders)};
+    ResponseSink sink;
+    const CURLcode code = Transfer(lease.get(), *target, request, sink);
+    if (code != CURLE_OK) {
+        TransferResult failed;
+        failed.transient = IsTransient(code);
+        return failed;
+    }
+    TransferResult result;
+    result.ok = true;
+    curl_easy_getinfo(lease.get(), CURLINFO_RESPONSE_CODE, &result.status);
+    curl_off_t retryAfter = 0;
+    if (curl_easy_getinfo(lease.get(), CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK &&
+        FindTextIgnoreCase(sink.rawHeaders, "\nRetry-After:") != -1) {
+        result.retryAfterSeconds = static_cast<long>(retryAfter);
+    }
+    result.body = std::move(sink.body);
+    result.rawHeaders = std::move(sink.rawHeaders);
+    return result;
 }
 
 } // namespace quill

@@ -22,12 +22,18 @@ struct TransferRequest {
 
 struct TransferResult {
     bool ok = false;
+    long status = 0; // of the final response
     Bytes body;
     std::string rawHeaders; // the final response's status line and header lines
+    // A failed transfer that may well succeed when tried again: the connection was closed or
+    // reset, or a time bound ran out.
+    bool transient = false;
+    // The final response's Retry-After, in seconds from now; -1 when it sent none.
+    long retryAfterSeconds = -1;
 };
 
 // Runs the request within the current FetchLimits. A failed request, or one that hits a bound,
-// gives a result that is not ok and holds nothing.
+// gives a result that is not ok and holds nothing but whether the failure is transient.
 TransferResult RunTransfer(const TransferRequest& request);
 
 } // namespace quill

@@ -8,6 +8,8 @@
 namespace quill {
 namespace {
 
+constexpr long kFirstErrorStatus = 400;
+
 // Stand-ins for the in/out arguments a caller left out.
 struct Workspace {
     Text headers;
@@ -81,6 +83,10 @@ Bytes FetchPage(const Text& url, const FetchArgs& args) {
     responseCookies = CookiesFromHeaders(responseHeaders);
     if (args.mergeCookies && args.cookies != nullptr) {
         responseCookies = MergeCookies(*args.cookies, responseCookies);
+    }
+    // An error page is no page: whoever asked for this one would take its text for content.
+    if (result.status >= kFirstErrorStatus) {
+        return {};
     }
     return std::move(result.body);
 }

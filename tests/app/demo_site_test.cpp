@@ -45,7 +45,7 @@ TEST_P(DemoSiteTest, extractedChapters_equalTheGeneratedText) {
     state.SiteRoot = toc.siteRoot;
     ASSERT_EQ(static_cast<int>(toc.urls.size()), site.book().chapterCount());
     for (int row = 0; row < site.book().chapterCount(); ++row) {
-        EXPECT_EQ(ConvertGbkToUtf8(ExtractChapterText(state, controls, row, false)),
+        EXPECT_EQ(ConvertGbkToUtf8(ExtractChapterText(state, controls, row, false).value_or("")),
                   ConvertGbkToUtf8(site.book().chapterText(row)))
             << "chapter " << row + 1 << " of " << site.book().partCount(row) << " parts";
     }

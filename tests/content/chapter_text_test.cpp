@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,7 +94,8 @@ class ChapterTextTest : public ::testing::Test {
         return m_requests[path];
     }
 
-    Text extract(int row, bool rewriteContinueButton = false) {
+    // Nothing when a page of the chapter could not be read.
+    std::optional<Text> extract(int row, bool rewriteContinueButton = false) {
         return ExtractChapterText(m_state, m_controls, row, rewriteContinueButton);
     }
 
@@ -272,21 +274,23 @@ TEST_F(ChapterTextTest, endlessChainStopsAtPageLimit) {
                       NextPage("/r/" + std::to_string(page + 1) + ".html")));
     }
     listRows({"/r/1.html"});
-    const TextArray lines = SplitText(extract(0), "\r\n");
+    const TextArray lines = SplitText(extract(0).value_or(""), "\r\n");
     ASSERT_EQ(lines.size(), 200u);
     EXPECT_EQ(lines.back(), Gbk("第200页"));
     EXPECT_EQ(requests("/r/201.html"), 0);
 }
 
-TEST_F(ChapterTextTest, unreachableFirstPageGivesEmptyText) {
+TEST_F(ChapterTextTest, unreachableFirstPage_givesNothing) {
     listRows({"/missing.html"});
-    EXPECT_EQ(extract(0), Text{});
+    EXPECT_EQ(extract(0), std::nullopt);
 }
 
-TEST_F(ChapterTextTest, unreachableContinuationEndsWithEmptyLine) {
+// A chapter comes whole or not at all: the first page alone is never taken for the chapter.
+TEST_F(ChapterTextTest, unreachableContinuation_givesNothing) {
     serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/missing.html")));
     listRows({"/c/1.html"});
-    EXPECT_EQ(extract(0), Gbk("甲\r\n"));
+    EXPECT_EQ(extract(0), std::nullopt);
+    EXPECT_EQ(requests("/c/missing.html"), 1);
 }
 
 TEST_F(ChapterTextTest, rowOutsideListGivesEmptyText) {
@@ -316,7 +320,7 @@ TEST_F(ChapterTextTest, sixThreadsExtractTheirOwnChapters) {
         paths.push_back(base + ".html");
     }
     listRows(paths);
-    std::vector<Text> texts(kChapters);
+    std::vector<std::optional<Text>> texts(kChapters);
     std::vector<std::thread> workers;
     for (int row = 0; row < kChapters; ++row) {
         workers.emplace_back([this, row, &texts] { texts[row] = extract(row); });

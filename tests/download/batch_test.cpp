@@ -97,15 +97,98 @@ TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
     EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
 }
 
-TEST_F(BatchTest, ChapterThatCannotBeFetchedIsLeftOut) {
+TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
     listChapters(5);
     setChapterRoute(2, "/missing/");
 
     ASSERT_TRUE(runBatch());
 
     EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 4, 5}));
-    EXPECT_EQ(m_controls.cellText(2, 2), Gbk("待下载"));
+    EXPECT_EQ(m_controls.cellText(2, 2), Gbk("下载失败"));
     EXPECT_EQ(m_controls.cellText(3, 2), Gbk("下载完成"));
+    ASSERT_EQ(m_controls.messages().size(), 1u);
+    EXPECT_EQ(m_controls.messages()[0].text, Gbk("《测试之书》合并完成，1章下载失败：第3章"));
+    EXPECT_EQ(m_controls.messages()[0].milliseconds, 0);
+    EXPECT_EQ(requestsFor("/missing/3"), 1); // a 404 is not tried again
+}
+
+// The rows are named as the list numbers them; past the tenth, "等" stands for the rest.
+TEST_F(BatchTest, ManyFailedRows_areNamedUpToTheTenth) {
+    listChapters(14, "/missing/");
+    setChapterRoute(0, "/chapter/");
+    m_controls.setRowTicked(13, false);
+
+    ASSERT_TRUE(runBatch());
+
+    ASSERT_EQ(m_controls.messages().size(), 1u);
+    EXPECT_EQ(m_controls.messages()[0].text,
+              Gbk("《测试之书》合并完成，12章下载失败：第2、3、4、5、6、7、8、9、10、11等章"));
+    EXPECT_EQ(m_controls.cellText(13, 2), Gbk("待下载"));
+    EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成1/13，失败12"));
+}
+
+TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
+    listChapters(8, "/gated/");
+    setChapterRoute(0, "/missing/");
+    m_controls.setRowTicked(7, false);
+    std::vector<Text> captions;
+    const auto sample = [&] {
+        ShowProgress(m_context);
+        const Text caption = m_controls.caption(Caption::ListLabel);
+        if (captions.empty() || captions.back() != caption) {
+            captions.push_back(caption);
+        }
+    };
+
+    StartDownload(m_context);
+    ASSERT_TRUE(WaitUntil([&] { return m_mostRunning.load() == 6; }, sample));
+    sample();
+    EXPECT_EQ(captions.back(), Gbk("测试之书--已完成0/7，失败1"));
+    openGate();
+    ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, sample));
+
+    EXPECT_EQ(captions.back(), Gbk("测试之书--已完成6/7，失败1"));
+    EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成6/7，失败1"));
+    EXPECT_EQ(m_controls.caption(Caption::WorkerLabel), Gbk("线程：0"));
+}
+
+// Pressed again on the same list, "下载" keeps what the first batch stored and fetches only
+// what is missing; the book is whole.
+TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
+    listChapters(4);
+    setChapterRoute(1, "/flaky/");
+    setFlaky(true);
+    ASSERT_TRUE(runBatch());
+    ASSERT_EQ(m_controls.cellText(1, 2), Gbk("下载失败"));
+    ASSERT_EQ(requestsFor("/flaky/2"), CurrentFetchLimits().attempts);
+
+    setFlaky(false);
+    ASSERT_TRUE(runBatch());
+
+    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4}));
+    EXPECT_EQ(requestsFor("/flaky/2"), CurrentFetchLimits().attempts + 1);
+    for (int n : {1, 3, 4}) {
+        EXPECT_EQ(requestsFor("/chapter/" + std::to_string(n)), 1) << "row " << n;
+    }
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(m_controls.cellText(row, 2), Gbk("下载完成")) << "row " << row;
+    }
+    ASSERT_EQ(m_controls.messages().size(), 2u);
+    EXPECT_EQ(m_controls.messages()[1].text, Gbk("《测试之书》下载完毕，合并完成！"));
+    EXPECT_EQ(m_controls.messages()[1].milliseconds, 1000);
+}
+
+// After the list was rebuilt, even with the same chapters, nothing of the last batch is kept.
+TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
+    listChapters(2);
+    ASSERT_TRUE(runBatch());
+    ++m_state.ListGeneration;
+
+    ASSERT_TRUE(runBatch());
+
+    EXPECT_EQ(requestsFor("/chapter/1"), 2);
+    EXPECT_EQ(requestsFor("/chapter/2"), 2);
+    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2}));
 }
 
 TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
@@ -137,7 +220,8 @@ TEST_F(BatchTest, SameListDownloadedTwiceIsMergedTwice) {
     EXPECT_EQ(m_controls.messages().size(), 2u);
 }
 
-TEST_F(BatchTest, SecondBatchStartsFromAnEmptyTempDirectory) {
+// A row unticked since the first batch gives up its chapter: the book holds the ticked rows.
+TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     m_controls.setRowTicked(1, false);
@@ -146,6 +230,8 @@ TEST_F(BatchTest, SecondBatchStartsFromAnEmptyTempDirectory) {
 
     EXPECT_FALSE(std::filesystem::exists(TempFilePath(m_context, 1)));
     EXPECT_EQ(readFile(bookPath()), bookOf({1}));
+    EXPECT_EQ(requestsFor("/chapter/1"), 1);
+    EXPECT_EQ(requestsFor("/chapter/2"), 1);
 }
 
 TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {

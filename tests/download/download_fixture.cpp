@@ -66,6 +66,10 @@ DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output
     m_server.server().set_keep_alive_max_count(1);
     auto serve = [this](auto render) {
         return [this, render](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(m_requestsMutex);
+                ++m_requests[request.path];
+            }
             const int running = ++m_running;
             for (int most = m_mostRunning; running > most;) {
                 m_mostRunning.compare_exchange_weak(most, running);
@@ -80,7 +84,16 @@ DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output
     m_server.server().Get(R"(/titled/(\d+))", serve([](int n) {
                               return ChapterPage(ChapterTitle(n) + Gbk("，") + ChapterBody(n));
                           }));
-    m_server.server().Get(R"(/missing/(\d+))", serve([](int) { return std::string(); }));
+    m_server.server().Get(R"(/missing/(\d+))",
+                          [this](const httplib::Request& request, httplib::Response& response) {
+                              std::lock_guard lock(m_requestsMutex);
+                              ++m_requests[request.path];
+                              response.status = 404;
+                          });
+    m_server.server().Get(R"(/blank/(\d+))", serve([](int) { return ChapterPage({}); }));
+    m_server.server().Get(R"(/flaky/(\d+))", serve([this](int n) {
+                              return m_flaky ? std::string() : ChapterPage(ChapterBody(n));
+                          }));
     m_server.server().Get(R"(/gated/(\d+))", serve([this](int n) {
                               std::unique_lock lock(m_gateMutex);
                               m_gateOpened.wait_for(lock, kBatchDeadline,
@@ -131,6 +144,11 @@ bool DownloadTest::driveTimerUntil(const std::function<bool()>& done) {
 
 bool DownloadTest::waitForIdleWorkers() {
     return WaitUntil([this] { return m_state.WorkerCount.load() == 0; });
+}
+
+int DownloadTest::requestsFor(const std::string& path) {
+    std::lock_guard lock(m_requestsMutex);
+    return m_requests[path];
 }
 
 Text DownloadTest::readFile(const std::filesystem::path& path) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "download/download.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
+#include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
 
@@ -27,7 +29,9 @@ Text StoredChapter(int n);
 // A fresh output directory, a chapter site on loopback and a batch context over them.
 //   /chapter/<n>  a page whose text block is ChapterBody(n)
 //   /titled/<n>   the same with the title inside the text
-//   /missing/<n>  an empty body, as a chapter that cannot be fetched gives
+//   /missing/<n>  a 404 without a body: a chapter that cannot be read
+//   /blank/<n>    a page read whole whose chapter text is empty
+//   /flaky/<n>    the /chapter/ page, or an empty body while setFlaky(true)
 //   /gated/<n>    the /chapter/ page, held back until openGate()
 // Every request counts towards the most requests served at once.
 class DownloadTest : public ::testing::Test {
@@ -43,6 +47,9 @@ class DownloadTest : public ::testing::Test {
     // last act. False when it did not end in time.
     bool runBatch();
     void openGate();
+    void setFlaky(bool flaky) { m_flaky = flaky; }
+    // Requests the server has answered for `path`.
+    int requestsFor(const std::string& path);
     bool driveTimerUntil(const std::function<bool()>& done);
     // Waits for the worker count of a batch to come back to 0.
     bool waitForIdleWorkers();
@@ -50,6 +57,7 @@ class DownloadTest : public ::testing::Test {
     Text readFile(const std::filesystem::path& path) const;
     std::filesystem::path bookPath() const { return m_output / (m_bookName + ".txt"); }
 
+    ScopedFetchLimits m_limits{QuickRetryLimits()};
     std::filesystem::path m_root;
     std::filesystem::path m_output;
     std::string m_bookName = "测试之书"; // UTF-8, as the file system sees it
@@ -60,6 +68,9 @@ class DownloadTest : public ::testing::Test {
     std::atomic<int> m_running{0};
     std::atomic<int> m_mostRunning{0};
     std::atomic<int> m_delayMs{0};
+    std::atomic<bool> m_flaky{false};
+    std::mutex m_requestsMutex;
+    std::map<std::string, int> m_requests;
     std::mutex m_gateMutex;
     std::condition_variable m_gateOpened;
     bool m_gateOpen = false;

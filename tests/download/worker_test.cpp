@@ -7,12 +7,19 @@
 namespace quill::testing {
 namespace {
 
+// What a worker leaves behind for its row.
+enum class Outcome {
+    Stored,  // a temp file and "下载完成"
+    Waiting, // no file, "待下载" as before
+    Failed,  // no file, "下载失败"
+};
+
 struct WorkerCase {
     const char* name;
     std::string route; // of the worker's row
     bool ticked;
     int row;
-    bool stored;      // a temp file and "下载完成"
+    Outcome outcome;
     bool titleInText; // the text already holds the title: no title line of its own
 };
 
@@ -23,6 +30,7 @@ std::ostream& operator<<(std::ostream& out, const WorkerCase& c) {
 class WorkerTest : public DownloadTest, public ::testing::WithParamInterface<WorkerCase> {
   protected:
     void SetUp() override {
+        setFlaky(true);
         listChapters(10);
         std::filesystem::create_directory(TempDirectory(m_context));
     }
@@ -44,9 +52,10 @@ TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
     const int n = c.row + 1;
     const auto file = TempDirectory(m_context) / (std::to_string(n) + ".txt");
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
-    if (!c.stored) {
+    if (c.outcome != Outcome::Stored) {
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(m_controls.cellText(c.row, 2), Gbk("待下载"));
+        EXPECT_EQ(m_controls.cellText(c.row, 2),
+                  Gbk(c.outcome == Outcome::Failed ? "下载失败" : "待下载"));
         return;
     }
     const Text text = c.titleInText ? ChapterTitle(n) + Gbk("，") + ChapterBody(n)
@@ -57,11 +66,17 @@ TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WorkerTest,
-    ::testing::Values(WorkerCase{"FirstRowWritesFile1", "/chapter/", true, 0, true, false},
-                      WorkerCase{"TenthRowWritesFile10", "/chapter/", true, 9, true, false},
-                      WorkerCase{"TitleInTextAddsNoTitleLine", "/titled/", true, 4, true, true},
-                      WorkerCase{"UntickedRowStoresNothing", "/chapter/", false, 2, false, false},
-                      WorkerCase{"EmptyChapterStoresNothing", "/missing/", true, 3, false, false}),
+    ::testing::Values(
+        WorkerCase{"FirstRowWritesFile1", "/chapter/", true, 0, Outcome::Stored, false},
+        WorkerCase{"TenthRowWritesFile10", "/chapter/", true, 9, Outcome::Stored, false},
+        WorkerCase{"TitleInTextAddsNoTitleLine", "/titled/", true, 4, Outcome::Stored, true},
+        WorkerCase{"UntickedRowStoresNothing", "/chapter/", false, 2, Outcome::Waiting, false},
+        WorkerCase{"EmptyChapterStoresNothing", "/blank/", true, 3, Outcome::Waiting, false},
+        WorkerCase{"UnreadableChapterIsMarkedFailed", "/missing/", true, 3, Outcome::Failed, false},
+        WorkerCase{"ChapterEmptyOnEveryTryIsMarkedFailed", "/flaky/", true, 3, Outcome::Failed,
+                   false},
+        WorkerCase{"UnreadableUntickedRowKeepsItsStatus", "/missing/", false, 3, Outcome::Waiting,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkerTest, TitleColumnAsListedGoesFirst) {

@@ -169,7 +169,7 @@ TEST_F(FaultBatchTest, viewerExtraction_endsACycleBehindAContinueButton) {
     listRows({"/c/1.html"});
     m_site.servePage("/c/1.html", ChapterPage(Block(1), ContinueButton("/c/1_2.html")));
     m_site.servePage("/c/1_2.html", ChapterPage(Block(2), NextPageLink("/c/1.html")));
-    Text text;
+    std::optional<Text> text;
 
     ASSERT_TRUE(
         ReturnsInTime([&] { text = ExtractChapterText(m_state, m_controls, 0, true); }, m_site));

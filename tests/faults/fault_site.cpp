@@ -6,6 +6,7 @@
 
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "tests/web/fetch_test_support.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
@@ -22,7 +23,7 @@ const auto* const kWebEnvironment = ::testing::AddGlobalTestEnvironment(new WebE
 } // namespace
 
 FetchLimits FaultLimits() {
-    FetchLimits limits;
+    FetchLimits limits = QuickRetryLimits();
     limits.connectTimeoutMs = 2000;
     limits.stallTimeoutMs = kStallBoundMs;
     limits.maxRedirects = kMaxRedirects;

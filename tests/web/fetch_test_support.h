@@ -21,6 +21,13 @@ class ScopedFetchLimits final {
     FetchLimits m_saved;
 };
 
+// The default limits with backoffs short enough for a test to wait through every try.
+inline FetchLimits QuickRetryLimits() {
+    FetchLimits limits;
+    limits.firstBackoffMs = 10;
+    return limits;
+}
+
 // Every byte of a body, zero bytes included.
 inline std::string BodyText(const Bytes& body) {
     return std::string(body.begin(), body.end());

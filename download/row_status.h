@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/controls.h"
+
+namespace quill {
+
+// The list's columns, 0-based: the row number, the chapter title, the status.
+inline constexpr int kTitleColumn = 1;
+inline constexpr int kStatusColumn = 2;
+
+// What the status column of a row says.
+enum class RowStatus {
+    Waiting, // "待下载"
+    Stored,  // "下载完成": its temp file was written
+    Failed,  // "下载失败": a page of the chapter could not be read after its retries
+};
+
+void SetRowStatus(Controls& controls, int row, RowStatus status);
+bool RowHasStatus(const Controls& controls, int row, RowStatus status);
+
+} // namespace quill

@@ -1,0 +1,138 @@
+#include "web/host_pacing.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
+
+namespace quill {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// Successes in a row before one step back up. A step up that draws a refusal at once doubles
+// the run before the next try, so a host's real limit is probed ever more rarely.
+constexpr int kFirstRunToStepUp = 16;
+constexpr int kLongestRunToStepUp = 1024;
+constexpr Milliseconds kFirstSpacing{250};
+constexpr Milliseconds kWidestSpacing{10000};
+// Halving a spacing below this ends it.
+constexpr Milliseconds kNarrowestSpacing{50};
+
+struct Pacer {
+    int allowed = kMaxRequestsPerHost;
+    int inFlight = 0;
+    Milliseconds spacing{0};
+    Clock::time_point nextStart{};
+    int successes = 0;
+    int runToStepUp = kFirstRunToStepUp;
+    bool steppedUp = false; // the last change was a step up
+    long generation = 0;    // raised by every step down
+
+    bool admits(Clock::time_point now) const { return inFlight < allowed && now >= nextStart; }
+
+    void stepDown() {
+        if (steppedUp) {
+            runToStepUp = std::min(runToStepUp * 2, kLongestRunToStepUp);
+        }
+        steppedUp = false;
+        successes = 0;
+        ++generation;
+        if (allowed > 1) {
+            --allowed;
+        } else {
+            spacing = spacing.count() == 0 ? kFirstSpacing : std::min(spacing * 2, kWidestSpacing);
+        }
+    }
+
+    void stepUp() {
+        if (++successes < runToStepUp) {
+            return;
+        }
+        successes = 0;
+        if (spacing.count() > 0) {
+            spacing = spacing / 2 < kNarrowestSpacing ? Milliseconds(0) : spacing / 2;
+        } else if (allowed < kMaxRequestsPerHost) {
+            ++allowed;
+            steppedUp = true;
+        }
+    }
+};
+
+struct Pacing {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unordered_map<std::string, Pacer> hosts;
+};
+
+// Never destroyed: detached download workers may still be fetching while the program ends.
+Pacing& Hosts() {
+    static auto* const pacing = new Pacing;
+    return *pacing;
+}
+
+} // namespace
+
+HostSlot::HostSlot(const std::string& host) : m_host(host) {
+    Pacing& pacing = Hosts();
+    std::unique_lock lock(pacing.mutex);
+    for (;;) {
+        Pacer& pacer = pacing.hosts[m_host];
+        const Clock::time_point now = Clock::now();
+        if (pacer.admits(now)) {
+            ++pacer.inFlight;
+            pacer.nextStart = now + pacer.spacing;
+            m_generation = pacer.generation;
+            return;
+        }
+        if (pacer.inFlight < pacer.allowed) {
+            pacing.changed.wait_until(lock, pacer.nextStart);
+        } else {
+            pacing.changed.wait(lock);
+        }
+    }
+}
+
+HostSlot::~HostSlot() {
+    Pacing& pacing = Hosts();
+    {
+        std::lock_guard lock(pacing.mutex);
+        --pacing.hosts[m_host].inFlight;
+    }
+    pacing.changed.notify_all();
+}
+
+void HostSlot::report(Verdict verdict) {
+    Pacing& pacing = Hosts();
+    std::lock_guard lock(pacing.mutex);
+    Pacer& pacer = pacing.hosts[m_host];
+    // Requests sent before the last step down were refused under the allowance it corrected.
+    if (verdict == Verdict::Refused && m_generation == pacer.generation) {
+        pacer.stepDown();
+    } else if (verdict == Verdict::Page) {
+        pacer.stepUp();
+    }
+}
+
+HostAllowance CurrentAllowance(const std::string& host) {
+    Pacing& pacing = Hosts();
+    std::lock_guard lock(pacing.mutex);
+    const Pacer& pacer = pacing.hosts[host];
+    return {pacer.allowed, static_cast<long>(pacer.spacing.count())};
+}
+
+void ResetHostPacing() {
+    Pacing& pacing = Hosts();
+    {
+        std::lock_guard lock(pacing.mutex);
+        for (auto& [host, pacer] : pacing.hosts) {
+            const int inFlight = pacer.inFlight; // those requests still give their places back
+            pacer = Pacer();
+            pacer.inFlight = inFlight;
+        }
+    }
+    pacing.changed.notify_all();
+}
+
+} // namespace quill

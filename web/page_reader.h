@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "core/text.h"
+
+namespace quill {
+
+// How a thread waits out a backoff between two tries. A download worker lends its place to
+// another row meanwhile.
+using BackoffWait = std::function<void(std::chrono::milliseconds)>;
+void SleepThrough(std::chrono::milliseconds delay);
+
+// The page at `address`, read as every part of the tool reads a page: the default GET of
+// FetchPage, paced per host, with a transient failure (429, 500, 502, 503, 504, a closed or
+// reset connection, a time-out, an empty body) tried again up to FetchLimits::attempts in all.
+// The empty text when the page could not be read.
+Text ReadPage(const Text& address, const BackoffWait& wait = SleepThrough);
+
+} // namespace quill
