@@ -1,5 +1,6 @@
 #include "fault_batch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,7 @@ bool FaultBatchTest::runBatch() {
     return finishBatch();
 }
 
-void FaultBatchTest::expectBook(const std::vector<Text>& texts) {
+void FaultBatchTest::expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows) {
     Text book = m_state.BookTitle + "\r\n";
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         if (!texts[row].empty()) {
@@ -82,20 +83,23 @@ void FaultBatchTest::expectBook(const std::vector<Text>& texts) {
         }
     }
     EXPECT_EQ(readBook(), book);
-    expectStatuses(texts);
+    expectStatuses(texts, failedRows);
 }
 
-void FaultBatchTest::expectStatuses(const std::vector<Text>& texts) {
+void FaultBatchTest::expectStatuses(const std::vector<Text>& texts,
+                                    const std::vector<int>& failedRows) {
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
-        const char* status = texts[row].empty() ? "待下载" : "下载完成";
+        const bool failed = std::count(failedRows.begin(), failedRows.end(), row) == 1;
+        const char* status = failed ? "下载失败" : texts[row].empty() ? "待下载" : "下载完成";
         EXPECT_EQ(m_controls.cellText(row, 2), Gbk(status)) << "row " << row;
     }
 }
 
-void FaultBatchTest::expectClosingMessage(const Text& text) {
+void FaultBatchTest::expectClosingMessage(const Text& text, int milliseconds) {
     const auto messages = m_controls.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, text);
+    EXPECT_EQ(messages[0].milliseconds, milliseconds);
 }
 
 Text FaultBatchTest::readBook() const {

@@ -34,11 +34,12 @@ class FaultBatchTest : public ::testing::Test {
     bool finishBatch();
     // For each row, the chapter text its worker should have stored, empty for a row that must
     // be left out: the book holds exactly the stored ones, in row order, and only they are
-    // "下载完成".
-    void expectBook(const std::vector<Text>& texts);
-    // Only the rows whose text is not empty are "下载完成".
-    void expectStatuses(const std::vector<Text>& texts);
-    void expectClosingMessage(const Text& text);
+    // "下载完成". The `failedRows` are "下载失败", the other rows left out "待下载".
+    void expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows = {});
+    void expectStatuses(const std::vector<Text>& texts, const std::vector<int>& failedRows = {});
+    // The one closing message: the success message closes itself after a second, one that
+    // names failures stays.
+    void expectClosingMessage(const Text& text, int milliseconds = 1000);
     Text readBook() const;
     std::filesystem::path bookPath() const;
 

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +19,16 @@ const std::string kFaultyPath = "/c/2.html";
 // Serves row 1's address `path` (and wherever it leads) on the site.
 using Serve = std::function<void(FaultSite& site, const std::string& path)>;
 
+// Row 1 could not be read after its tries: left out of the book, "下载失败" and named in the
+// closing message.
+constexpr bool kFails = true;
+
 struct ResponseCase {
     const char* name;
     Serve serve;
-    // Row 1's chapter text in the book; empty: left out of the book and still "待下载".
+    // Row 1's chapter text in the book; empty: left out of the book.
     Text stored;
+    bool fails = false; // else a row left out is read but empty, and still "待下载"
 };
 
 std::ostream& operator<<(std::ostream& out, const ResponseCase& testCase) {
@@ -74,33 +81,53 @@ Serve ContinuationAnswers(const RawReply& reply) {
     };
 }
 
-// A continuation page that cannot be read ends the chapter: what came before is stored and
-// marked done, the lost page leaving a blank line.
-const Text kFirstPageOnly = ChapterBody(1) + "\r\n";
-
-std::vector<ResponseCase> TransportCases() {
-    return {
-        {"StallBeforeTheStatusLine", Serves({"", Ending::Stall}), {}},
-        {"StallMidBody", Serves(HalfPage(Ending::Stall)), {}},
-        {"ResetBeforeTheStatusLine", Serves({"", Ending::Reset}), {}},
-        {"ResetMidBody", Serves(HalfPage(Ending::Reset)), {}},
-        {"BodyShorterThanItsContentLength", Serves(HalfPage(Ending::Close)), {}},
-        {"BodyEndedByTheClose", Serves(UndeclaredLengthReply(FaultyPage())), ChapterBody(1)},
-        {"ContinuationPageStalls", ContinuationAnswers({"", Ending::Stall}), kFirstPageOnly},
-        {"ContinuationPageResetMidBody", ContinuationAnswers(HalfPage(Ending::Reset)),
-         kFirstPageOnly},
+// The first `failures` requests for the path get `failure`, every later one row 1's page.
+Serve FailsFirst(int failures, const RawReply& failure) {
+    return [failures, failure](FaultSite& site, const std::string& path) {
+        auto served = std::make_shared<std::atomic<int>>(0);
+        site.serve(path, [served, failures, failure] {
+            return ++*served <= failures ? failure : HttpReply(200, FaultyPage());
+        });
     };
 }
 
-// The status is never looked at: an error page is a page like any other.
+// A continuation page that cannot be read fails the whole chapter: a chapter is stored whole
+// or not at all.
+std::vector<ResponseCase> TransportCases() {
+    return {
+        {"StallBeforeTheStatusLine", Serves({"", Ending::Stall}), {}, kFails},
+        {"StallMidBody", Serves(HalfPage(Ending::Stall)), {}, kFails},
+        {"ResetBeforeTheStatusLine", Serves({"", Ending::Reset}), {}, kFails},
+        {"ResetMidBody", Serves(HalfPage(Ending::Reset)), {}, kFails},
+        {"BodyShorterThanItsContentLength", Serves(HalfPage(Ending::Close)), {}, kFails},
+        {"BodyEndedByTheClose", Serves(UndeclaredLengthReply(FaultyPage())), ChapterBody(1)},
+        {"ContinuationPageStalls", ContinuationAnswers({"", Ending::Stall}), {}, kFails},
+        {"ContinuationPageResetMidBody", ContinuationAnswers(HalfPage(Ending::Reset)), {},
+         kFails},
+        {"ResetOnTheFirstTries", FailsFirst(3, {"", Ending::Reset}), ChapterBody(1)},
+        {"ClosedOnTheFirstTry", FailsFirst(1, {"", Ending::Close}), ChapterBody(1)},
+    };
+}
+
+// An error page is no page: its text never reaches the book.
 std::vector<ResponseCase> StatusCases() {
     return {
-        {"NotFoundWithoutBody", [](FaultSite&, const std::string&) {}, {}},
-        {"NotFoundPage", ServesPage(404, ChapterPage(Gbk("抱歉，您访问的页面不存在。"))),
-         Gbk("抱歉，您访问的页面不存在。")},
-        {"ServerErrorWithoutBody", ServesPage(500, ""), {}},
-        {"ServerErrorPage", ServesPage(500, ChapterPage(Gbk("服务器繁忙，请稍后再试。"))),
-         Gbk("服务器繁忙，请稍后再试。")},
+        {"NotFoundWithoutBody", [](FaultSite&, const std::string&) {}, {}, kFails},
+        {"NotFoundPage", ServesPage(404, ChapterPage(Gbk("抱歉，您访问的页面不存在。"))), {},
+         kFails},
+        {"GonePage", ServesPage(410, ChapterPage(Gbk("本章已删除。"))), {}, kFails},
+        {"ContinuationPageNotFound", ContinuationAnswers(HttpReply(404, "")), {}, kFails},
+        {"ServerErrorWithoutBody", ServesPage(500, ""), {}, kFails},
+        {"ServerErrorPage", ServesPage(500, ChapterPage(Gbk("服务器繁忙，请稍后再试。"))), {},
+         kFails},
+        {"EmptyPageOnEveryTry", ServesPage(200, ""), {}, kFails},
+        {"BusyPageOnTheFirstTry",
+         FailsFirst(1, HttpReply(503, ChapterPage(Gbk("服务器繁忙，请稍后再试。")))),
+         ChapterBody(1)},
+        {"TooFastPageOnTheFirstTries",
+         FailsFirst(3, HttpReply(429, ChapterPage(Gbk("您的访问速度过快")))), ChapterBody(1)},
+        {"BadGatewayOnTheFirstTry", FailsFirst(1, HttpReply(502, "")), ChapterBody(1)},
+        {"GatewayTimeoutOnEveryTry", ServesPage(504, ""), {}, kFails},
     };
 }
 
@@ -115,25 +142,29 @@ std::vector<ResponseCase> RedirectCases() {
          [](FaultSite& site, const std::string& path) {
              ServeRedirectChain(site, path, kMaxRedirects + 1);
          },
-         {}},
+         {},
+         kFails},
         {"RedirectToItself",
          [](FaultSite& site, const std::string& path) { site.serve(path, RedirectReply(path)); },
-         {}},
+         {},
+         kFails},
         {"RedirectLoop",
          [](FaultSite& site, const std::string& path) {
              site.serve(path, RedirectReply("/loop/a"));
              site.serve("/loop/a", RedirectReply("/loop/b"));
              site.serve("/loop/b", RedirectReply("/loop/a"));
          },
-         {}},
+         {},
+         kFails},
     };
 }
 
 std::vector<ResponseCase> BodySizeCases() {
     return {
         {"BodyAtTheCap", ServesPage(200, PageOfSize(kBodyCap)), ChapterBody(1)},
-        {"DeclaredBodyAboveTheCap", ServesPage(200, PageOfSize(kBodyCap + 1)), {}},
-        {"UndeclaredBodyAboveTheCap", Serves(UndeclaredLengthReply(PageOfSize(kBodyCap + 1))), {}},
+        {"DeclaredBodyAboveTheCap", ServesPage(200, PageOfSize(kBodyCap + 1)), {}, kFails},
+        {"UndeclaredBodyAboveTheCap", Serves(UndeclaredLengthReply(PageOfSize(kBodyCap + 1))), {},
+         kFails},
     };
 }
 
@@ -181,7 +212,7 @@ std::vector<ResponseCase> CharsetCases() {
 class ResponseFaultTest : public FaultBatchTest,
                           public ::testing::WithParamInterface<ResponseCase> {};
 
-TEST_P(ResponseFaultTest, faultyRow_isStoredAsServedOrLeftOutWaiting) {
+TEST_P(ResponseFaultTest, faultyRow_isStoredWholeOrLeftOut) {
     listRows({"/c/1.html", kFaultyPath, "/c/3.html"});
     m_site.servePage("/c/1.html", ChapterPage(ChapterBody(0)));
     m_site.servePage("/c/3.html", ChapterPage(ChapterBody(2)));
@@ -189,6 +220,11 @@ TEST_P(ResponseFaultTest, faultyRow_isStoredAsServedOrLeftOutWaiting) {
 
     ASSERT_TRUE(runBatch());
 
+    if (GetParam().fails) {
+        expectBook({ChapterBody(0), {}, ChapterBody(2)}, {1});
+        expectClosingMessage(Gbk("《故障之书》合并完成，1章下载失败：第2章"), 0);
+        return;
+    }
     expectBook({ChapterBody(0), GetParam().stored, ChapterBody(2)});
     expectClosingMessage(Gbk("《故障之书》下载完毕，合并完成！"));
 }

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -49,7 +51,11 @@ struct TocCase {
     int chapters; // chapters 1 .. chapters are listed, in order
     Text bookTitle;
     int requests;
+    int unreadPage = 0; // the page that could not be read and ended the list
 };
+
+// A page that fails transiently is tried this often before the list ends without it.
+const int kTries = QuickRetryLimits().attempts;
 
 std::ostream& operator<<(std::ostream& out, const TocCase& testCase) {
     return out << testCase.name;
@@ -94,26 +100,62 @@ std::vector<TocCase> CycleCases() {
     };
 }
 
-// A second page that cannot be read adds nothing; the first page's chapters stay.
+// A second page that cannot be read, after its tries, adds nothing and is named; the first
+// page's chapters stay.
 std::vector<TocCase> SecondPageFaultCases() {
     return {
-        {"SecondPageStalls", SecondPageAnswers({"", Ending::Stall}), 5, Gbk("故障之书"), 2},
+        {"SecondPageStalls", SecondPageAnswers({"", Ending::Stall}), 5, Gbk("故障之书"),
+         1 + kTries, 2},
         {"SecondPageResetMidBody", SecondPageAnswers(HalfTocPage(Ending::Reset)), 5,
-         Gbk("故障之书"), 2},
+         Gbk("故障之书"), 1 + kTries, 2},
         {"SecondPageTruncated", SecondPageAnswers(HalfTocPage(Ending::Close)), 5, Gbk("故障之书"),
-         2},
+         1 + kTries, 2},
+        {"SecondPageBusy", SecondPageAnswers(HttpReply(503, Gbk("服务器繁忙"))), 5,
+         Gbk("故障之书"), 1 + kTries, 2},
+        {"SecondPageNotFound", SecondPageAnswers(HttpReply(404, Gbk("页面不存在"))), 5,
+         Gbk("故障之书"), 2, 2},
         {"SecondPageAboveTheCap",
          SecondPageAnswers(UndeclaredLengthReply(TocPage(6, 10) + std::string(kBodyCap, ' '))), 5,
-         Gbk("故障之书"), 2},
+         Gbk("故障之书"), 2, 2},
         {"SecondPageRedirectsToItself", SecondPageAnswers(RedirectReply(kSecondPage)), 5,
-         Gbk("故障之书"), 2 + kMaxRedirects},
+         Gbk("故障之书"), 2 + kMaxRedirects, 2},
         {"FirstPageStalls",
          [](FaultSite& site) {
              site.serve(kFirstPage, RawReply{"", Ending::Stall});
          },
-         0,
-         {},
-         1},
+         0, {}, kTries, 1},
+    };
+}
+
+// A page that fails its first tries is read all the same, and the list is whole.
+std::vector<TocCase> RecoveredPageCases() {
+    const auto failsOnce = [](const std::string& path, const RawReply& failure,
+                              const std::string& page) {
+        return [path, failure, page](FaultSite& site) {
+            auto served = std::make_shared<std::atomic<int>>(0);
+            site.serve(path, [served, failure, page] {
+                return ++*served == 1 ? failure : HttpReply(200, page);
+            });
+        };
+    };
+    const auto both = [](auto first, auto second) {
+        return [first, second](FaultSite& site) {
+            first(site);
+            second(site);
+        };
+    };
+    const auto tocPages = [](FaultSite& site) {
+        site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
+        site.servePage(kSecondPage, TocPage(6, 10));
+    };
+    return {
+        {"SecondPageBusyOnce",
+         both(tocPages,
+              failsOnce(kSecondPage, HttpReply(503, Gbk("服务器繁忙")), TocPage(6, 10))),
+         10, Gbk("故障之书"), 3},
+        {"FirstPageResetOnce",
+         both(tocPages, failsOnce(kFirstPage, {"", Ending::Reset}, TocPage(1, 5, kSecondPage))),
+         10, Gbk("故障之书"), 3},
     };
 }
 
@@ -142,6 +184,7 @@ TEST_P(TocFaultTest, collectedList_holdsEveryReadablePageOnce) {
     EXPECT_EQ(toc.urls, urls);
     EXPECT_EQ(toc.bookTitle, GetParam().bookTitle);
     EXPECT_EQ(m_site.requestCount(), GetParam().requests);
+    EXPECT_EQ(toc.unreadPage, GetParam().unreadPage);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TocCase>& info) {
@@ -150,6 +193,8 @@ std::string CaseName(const ::testing::TestParamInfo<TocCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cycles, TocFaultTest, ::testing::ValuesIn(CycleCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(PageFaults, TocFaultTest, ::testing::ValuesIn(SecondPageFaultCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Recovered, TocFaultTest, ::testing::ValuesIn(RecoveredPageCases()),
                          CaseName);
 
 } // namespace

@@ -242,6 +242,7 @@ struct BodyCase {
     const char* name;
     int status;
     std::string body;
+    bool handedBack = true; // an error status's body is never taken for the page
 };
 
 std::ostream& operator<<(std::ostream& out, const BodyCase& c) {
@@ -250,10 +251,14 @@ std::ostream& operator<<(std::ostream& out, const BodyCase& c) {
 
 class BodyTest : public ::testing::TestWithParam<BodyCase> {};
 
-TEST_P(BodyTest, body_comesBackByteForByteWhateverTheStatus) {
+TEST_P(BodyTest, body_comesBackByteForByteUnlessTheStatusIsAnError) {
     const BodyCase c = GetParam();
     RawServer server([c](const RawRequest&) { return HttpReply(c.status, c.body); });
-    EXPECT_EQ(BodyText(FetchPage(server.url("/a"))), c.body);
+    Text responseHeaders;
+    FetchArgs args;
+    args.responseHeaders = &responseHeaders;
+    EXPECT_EQ(BodyText(FetchPage(server.url("/a"), args)), c.handedBack ? c.body : "");
+    EXPECT_TRUE(responseHeaders.starts_with("HTTP/1.1 " + std::to_string(c.status)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,8 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BodyCase{"gbk", 200, Gbk("第一章 天下") + "\r\n"},
                       BodyCase{"utf8", 200, "\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0"},
                       BodyCase{"zeroBytes", 200, std::string("a\0\0b", 4)},
-                      BodyCase{"empty", 200, ""}, BodyCase{"notFound", 404, "<h1>not here</h1>"},
-                      BodyCase{"serverError", 500, "<h1>broken</h1>"}),
+                      BodyCase{"empty", 200, ""},
+                      BodyCase{"redirectWithoutLocation", 302, "moved"},
+                      BodyCase{"badRequest", 400, "<h1>bad</h1>", false},
+                      BodyCase{"notFound", 404, "<h1>not here</h1>", false},
+                      BodyCase{"tooManyRequests", 429, Gbk("您的访问速度过快"), false},
+                      BodyCase{"serverError", 500, "<h1>broken</h1>", false},
+                      BodyCase{"serviceUnavailable", 503, Gbk("服务器繁忙"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // /old answers with a redirect to `location`; everything else with its own path as the body.
