@@ -320,11 +320,6 @@ TransferResult RunTransfer(const TransferRequest& request) {
     TransferResult result;
     result.ok = true;
     curl_easy_getinfo(lease.get(), CURLINFO_RESPONSE_CODE, &result.status);
-    curl_off_t retryAfter = 0;
-    if (curl_easy_getinfo(lease.get(), CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK &&
-        FindTextIgnoreCase(sink.rawHeaders, "\nRetry-After:") != -1) {
-        result.retryAfterSeconds = static_cast<long>(retryAfter);
-    }
     result.body = std::move(sink.body);
     result.rawHeaders = std::move(sink.rawHeaders);
     return result;

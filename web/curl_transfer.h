@@ -28,8 +28,6 @@ struct TransferResult {
     // A failed transfer that may well succeed when tried again: the connection was closed or
     // reset, or a time bound ran out.
     bool transient = false;
-    // The final response's Retry-After, in seconds from now; -1 when it sent none.
-    long retryAfterSeconds = -1;
 };
 
 // Runs the request within the current FetchLimits. A failed request, or one that hits a bound,

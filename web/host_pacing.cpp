@@ -16,7 +16,9 @@ using Milliseconds = std::chrono::milliseconds;
 constexpr int kFirstRunToStepUp = 16;
 constexpr int kLongestRunToStepUp = 1024;
 constexpr Milliseconds kFirstSpacing{250};
-constexpr Milliseconds kWidestSpacing{10000};
+// Wide enough for a host that wants one request every second or two; a host that refuses
+// everything still lets a batch end, each row after its tries.
+constexpr Milliseconds kWidestSpacing{2000};
 // Halving a spacing below this ends it.
 constexpr Milliseconds kNarrowestSpacing{50};
 
@@ -32,7 +34,8 @@ struct Pacer {
 
     bool admits(Clock::time_point now) const { return inFlight < allowed && now >= nextStart; }
 
-    void stepDown() {
+    // A refusal of the request that was the `position`-th in flight.
+    void stepDown(int position) {
         if (steppedUp) {
             runToStepUp = std::min(runToStepUp * 2, kLongestRunToStepUp);
         }
@@ -40,11 +43,14 @@ struct Pacer {
         successes = 0;
         ++generation;
         if (allowed > 1) {
-            --allowed;
+            allowed = std::max(1, std::min(allowed, position) - 1);
         } else {
             spacing = spacing.count() == 0 ? kFirstSpacing : std::min(spacing * 2, kWidestSpacing);
         }
     }
+
+    // A refusal of a request sent under an allowance since corrected.
+    void narrowTo(int position) { allowed = std::max(1, std::min(allowed, position - 1)); }
 
     void stepUp() {
         if (++successes < runToStepUp) {
@@ -74,14 +80,14 @@ Pacing& Hosts() {
 
 } // namespace
 
-HostSlot::HostSlot(const std::string& host) : m_host(host) {
+HostSlot::HostSlot(const std::string& host) : m_host(host), m_generation(0), m_position(0) {
     Pacing& pacing = Hosts();
     std::unique_lock lock(pacing.mutex);
     for (;;) {
         Pacer& pacer = pacing.hosts[m_host];
         const Clock::time_point now = Clock::now();
         if (pacer.admits(now)) {
-            ++pacer.inFlight;
+            m_position = ++pacer.inFlight;
             pacer.nextStart = now + pacer.spacing;
             m_generation = pacer.generation;
             return;
@@ -107,9 +113,10 @@ void HostSlot::report(Verdict verdict) {
     Pacing& pacing = Hosts();
     std::lock_guard lock(pacing.mutex);
     Pacer& pacer = pacing.hosts[m_host];
-    // Requests sent before the last step down were refused under the allowance it corrected.
     if (verdict == Verdict::Refused && m_generation == pacer.generation) {
-        pacer.stepDown();
+        pacer.stepDown(m_position);
+    } else if (verdict == Verdict::Refused) {
+        pacer.narrowTo(m_position);
     } else if (verdict == Verdict::Page) {
         pacer.stepUp();
     }

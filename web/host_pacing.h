@@ -14,6 +14,9 @@ inline constexpr int kMaxRequestsPerHost = 6;
 // back. A refusal (429, 503) lowers the number the host allows, down to one, and then spaces its
 // requests further and further apart; a run of successes takes these steps back one by one.
 // Nothing needs setting: every host starts at kMaxRequestsPerHost without spacing.
+// A host that refused a request sent as the k-th in flight allows fewer than k, so the
+// allowance drops below k at once; refusals of requests sent before the last step down were
+// answered under the allowance it corrected and lower it no further.
 class HostSlot final {
   public:
     explicit HostSlot(const std::string& host);
@@ -27,6 +30,7 @@ class HostSlot final {
   private:
     std::string m_host;
     long m_generation; // of the host's allowance when the request was sent
+    int m_position;    // requests in flight to the host then, this one included
 };
 
 // The requests one host allows in flight right now, and the spacing in milliseconds between
@@ -34,6 +38,8 @@ class HostSlot final {
 struct HostAllowance {
     int inFlight = kMaxRequestsPerHost;
     long spacingMs = 0;
+
+    bool operator==(const HostAllowance&) const = default;
 };
 HostAllowance CurrentAllowance(const std::string& host);
 

@@ -45,7 +45,7 @@ Text ReadPage(const Text& address, const BackoffWait& wait) {
         if (!WorthRetrying(verdict) || attempt >= limits.attempts) {
             return {};
         }
-        wait(BackoffDelay(attempt, result.retryAfterSeconds, limits));
+        wait(BackoffDelay(attempt, RetryAfterSeconds(result.rawHeaders), limits));
     }
 }
 

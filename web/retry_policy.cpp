@@ -1,7 +1,12 @@
 #include "web/retry_policy.h"
 
 #include <algorithm>
+#include <ctime>
+#include <curl/curl.h>
 #include <random>
+
+#include "core/text_rules.h"
+#include "web/header_text.h"
 
 namespace quill {
 namespace {
@@ -18,7 +23,21 @@ double Jitter() {
     return std::uniform_real_distribution<double>(0.75, 1.25)(generator);
 }
 
+bool IsDecimal(const Text& text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+long RetryAfterSeconds(const Text& rawHeaders) {
+    const Text value = TrimText(TextBetween(rawHeaders, "\nRetry-After:", "\r\n", 0, true));
+    if (IsDecimal(value)) {
+        return std::stol(value);
+    }
+    const std::time_t when = curl_getdate(value.c_str(), nullptr);
+    return when > 0 ? std::max(0L, static_cast<long>(when - std::time(nullptr))) : 0;
+}
 
 Verdict VerdictOf(const TransferResult& result) {
     if (!result.ok) {

@@ -21,6 +21,10 @@ inline bool WorthRetrying(Verdict verdict) {
     return verdict == Verdict::Refused || verdict == Verdict::Transient;
 }
 
+// The Retry-After of a raw header block, in seconds from now, whether written as seconds or as
+// an HTTP date; 0 when there is none.
+long RetryAfterSeconds(const Text& rawHeaders);
+
 // How long to wait before the next try after `failedAttempts` tries: firstBackoffMs doubled for
 // each try after the first, give or take a quarter so that rows that failed together do not
 // come back together; at least the server's Retry-After, up to maxRetryAfterMs.

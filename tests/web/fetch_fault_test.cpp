@@ -212,6 +212,28 @@ TEST(FetchFaultTest, slowServerThatKeepsSending_outlastsTheStallBound) {
     EXPECT_EQ(testing::BodyText(FetchPage(server.url("/a"))), body);
 }
 
+// A byte every 200 ms, far inside the stall bound: the total bound ends the request.
+TEST(FetchFaultTest, tricklingServer_endsAtTheTotalBound) {
+    FetchLimits limits;
+    limits.stallTimeoutMs = 10000;
+    limits.totalTimeoutMs = 1500;
+    ScopedFetchLimits scoped(limits);
+    RawServer server([](const RawRequest&) {
+        RawReply reply = HttpReply(200, std::string(200, 'x'));
+        reply.trickleBytes = 1;
+        reply.tricklePause = milliseconds(200);
+        return reply;
+    });
+
+    const auto started = steady_clock::now();
+    ExpectFailure(server.url("/a"));
+    const auto took = steady_clock::now() - started;
+
+    EXPECT_GE(took, milliseconds(limits.totalTimeoutMs));
+    EXPECT_LT(took, milliseconds(limits.totalTimeoutMs + 1500));
+    server.stop();
+}
+
 TEST(FetchFaultTest, redirectLoop_endsAtTheRedirectBound) {
     FetchLimits limits;
     limits.maxRedirects = 5;
