@@ -73,7 +73,7 @@ Text RealisticPage(const demo::DemoBook& book, int chapter, int part) {
 // The demo site with every three-page chapter made realistic, and the list over it.
 class BenchSite final {
   public:
-    BenchSite() : m_site({{kChapters, 50}, demo::Encoding::Gbk, 0}) {
+    BenchSite() : m_site({{kChapters, 50}, demo::Encoding::Gbk, 0, {}}) {
         InitWeb();
         m_started = m_site.start();
         const demo::DemoBook& book = m_site.book();

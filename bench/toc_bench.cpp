@@ -27,7 +27,7 @@ double SecondsSince(Clock::time_point start) {
 // One site for the whole run, started on first use and stopped at exit.
 class BenchSite {
   public:
-    BenchSite() : m_site(demo::SiteOptions{{kChapters, kTocPageSize}}) {
+    BenchSite() : m_site(demo::SiteOptions{{kChapters, kTocPageSize}, demo::Encoding::Gbk, 0, {}}) {
         InitWeb();
         m_started = m_site.start();
         for (int page = 1; page <= m_site.book().tocPageCount(); ++page) {

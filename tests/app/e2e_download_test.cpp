@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/qt_text.h"
 #include "core/codepage.h"
 #include "e2e_test.h"
+#include "tools/demo_site/demo_book.h"
 
 namespace quill::testing {
 namespace {
@@ -15,16 +17,7 @@ constexpr int kMessageGoneTimeoutMs = 10000;
 // Long enough per request that a batch of the delayed site spans several timer ticks.
 constexpr int kSlowSiteDelayMs = 150;
 constexpr int kMaxWorkers = 6;
-
-std::vector<int> RowsExcept(int rows, const std::vector<int>& left) {
-    std::vector<int> kept;
-    for (int row = 0; row < rows; ++row) {
-        if (std::find(left.begin(), left.end(), row) == left.end()) {
-            kept.push_back(row);
-        }
-    }
-    return kept;
-}
+constexpr int kMessageSeconds = 1;
 
 } // namespace
 
@@ -126,6 +119,43 @@ void EndToEndTest::secondDownloadOfTheListIsMergedAgain() {
     }
     QTRY_VERIFY_WITH_TIMEOUT(batchCommandsEnabled(), kBatchTimeoutMs);
     QCOMPARE(caption("按钮4"), QStringLiteral("下载"));
+}
+
+// A continuation page of one chapter is lost: that row fails, every other chapter is in the
+// book, and the message that names the row waits for the user.
+void EndToEndTest::missingChapterIsNamedInAMessageThatStays() {
+    QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
+    const demo::DemoBook& book = site().book();
+    int lost = 0;
+    while (book.partCount(lost) < 2) {
+        ++lost;
+    }
+    site().removePage(demo::ChapterPath(lost, 1));
+    parse(site().tocAddress());
+    QCOMPARE(rowCount(), book.chapterCount());
+
+    f().clickButton("按钮4");
+
+    const QString message = QStringLiteral("《%1》合并完成，1章下载失败：第%2章")
+                                .arg(ToQString(book.title()))
+                                .arg(lost + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.count(QStringLiteral("标题"), message) == 1,
+                             kBatchTimeoutMs);
+    const QString difference =
+        FirstDifference(bookFile(), expectedBookFile(RowsExcept(rowCount(), {lost})));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    for (int row = 0; row < rowCount(); ++row) {
+        QCOMPARE(cell(row, 2), Gbk(row == lost ? "下载失败" : "下载完成"));
+    }
+    QCOMPARE(caption("标签1"),
+             ToQString(book.title()) +
+                 QStringLiteral("--已完成%1/%2，失败1").arg(rowCount() - 1).arg(rowCount()));
+    // Well past the second in which the success message closes.
+    QTest::qWait(2 * kMessageSeconds * 1000);
+    auto* box = f().window().findChild<QMessageBox*>();
+    QVERIFY(box != nullptr && box->isVisible());
+    QCOMPARE(box->text(), message);
+    box->done(QMessageBox::Ok);
 }
 
 } // namespace quill::testing

@@ -88,6 +88,16 @@ std::string FixtureTocPage(const char* bookTitle,
     return page + "</ul></body></html>";
 }
 
+std::vector<int> RowsExcept(int rows, const std::vector<int>& left) {
+    std::vector<int> kept;
+    for (int row = 0; row < rows; ++row) {
+        if (std::find(left.begin(), left.end(), row) == left.end()) {
+            kept.push_back(row);
+        }
+    }
+    return kept;
+}
+
 QString FirstDifference(const Text& actual, const Text& expected) {
     const auto parted =
         std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());

@@ -87,6 +87,7 @@ class EndToEndTest final : public QObject {
     void parseListsEveryChapterOfTheSite();
     void nextPageCycleEndsWithEachChapterOnce();
     void unreachableAddressEmptiesTheListWithoutMessage();
+    void nextPageThatCannotBeReadLeavesTheListIncomplete();
 
     // Viewer.
     void doubleClickShowsTheChapterWithItsTitle_data();
@@ -99,6 +100,11 @@ class EndToEndTest final : public QObject {
     void downloadMergesTheTickedChaptersInRowOrder();
     void batchLocksOutParseReverseAndDownload();
     void secondDownloadOfTheListIsMergedAgain();
+    void missingChapterIsNamedInAMessageThatStays();
+
+    // A busy site that fails first requests and refuses more than three at once.
+    void busySiteGivesEveryChapterAndTheWholeBook_data();
+    void busySiteGivesEveryChapterAndTheWholeBook();
 };
 
 // Helpers shared by the slot files.
@@ -110,6 +116,8 @@ int UnusedPort();
 std::string FixtureTocPage(const char* bookTitle,
                            const std::vector<std::pair<std::string, Text>>& links,
                            const std::string& next);
+// The rows 0 .. rows - 1 but those `left` out.
+std::vector<int> RowsExcept(int rows, const std::vector<int>& left);
 // "" when equal, else where and how the two byte strings first part.
 QString FirstDifference(const Text& actual, const Text& expected);
 

@@ -138,10 +138,31 @@ void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
     QCOMPARE(rowCount(), 0);
     QVERIFY(f().state().ChapterUrls.empty());
     QCOMPARE(f().state().BookTitle, Text());
-    QCOMPARE(caption("标签1"), QStringLiteral("--章节列表获取完毕！"));
+    QCOMPARE(caption("标签1"), QStringLiteral("--章节列表不完整，第1页读取失败！"));
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
     QVERIFY(timer()->isActive());
     QCOMPARE(m_messages.total(), 0);
+}
+
+// The second page is lost; the rows of the first stay, and the caption says the list is cut.
+void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
+    QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
+    std::vector<std::pair<std::string, Text>> links;
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html",
+                           CycleChapterTitle(chapter));
+    }
+    site().addPage("/toc/1/", FixtureTocPage("残缺之书最新章节", links, "/toc/2/"));
+
+    parse(site().url("/toc/1/"));
+
+    QCOMPARE(rowCount(), 5);
+    for (int row = 0; row < rowCount(); ++row) {
+        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+    }
+    QCOMPARE(caption("标签1"), QStringLiteral("残缺之书--章节列表不完整，第2页读取失败！"));
+    QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
+    QCOMPARE(site().requestsFor("/toc/2/"), 1);
 }
 
 } // namespace quill::testing

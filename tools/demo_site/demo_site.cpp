@@ -8,8 +8,40 @@
 
 namespace quill::demo {
 
+namespace {
+
+// More serving threads than a client keeps connections, so a kept-alive connection never
+// holds a new one back.
+constexpr std::size_t kServingThreads = 32;
+
+// A stable spread of addresses over 0..99.
+int PercentileOf(const std::string& path) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : path) {
+        hash = (hash ^ c) * 16777619u;
+    }
+    return static_cast<int>(hash % 100);
+}
+
+// Counts a request among those served at once for as long as it is answered.
+class AtOnce final {
+  public:
+    explicit AtOnce(std::atomic<int>& count) : m_count(count), m_now(++count) {}
+    ~AtOnce() { --m_count; }
+    AtOnce(const AtOnce&) = delete;
+    AtOnce& operator=(const AtOnce&) = delete;
+    int now() const { return m_now; }
+
+  private:
+    std::atomic<int>& m_count;
+    int m_now;
+};
+
+} // namespace
+
 DemoSite::DemoSite(const SiteOptions& options) : m_options(options), m_book(options.book) {
     indexPages();
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     // A short keep-alive lets stop() return soon although clients keep their connections.
     m_server.set_keep_alive_timeout(1);
     m_server.set_tcp_nodelay(true);
@@ -94,9 +126,17 @@ std::string DemoSite::render(const PageKey& key) const {
     return m_options.encoding == Encoding::Utf8 ? ConvertGbkToUtf8(page) : page;
 }
 
+void DemoSite::removePage(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    m_removedPages.insert(path);
+}
+
 std::optional<std::string> DemoSite::body(const std::string& path) {
     {
         std::lock_guard lock(m_mutex);
+        if (m_removedPages.contains(path)) {
+            return std::nullopt;
+        }
         if (const auto extra = m_extraPages.find(path); extra != m_extraPages.end()) {
             return extra->second;
         }
@@ -114,9 +154,83 @@ std::optional<std::string> DemoSite::body(const std::string& path) {
     return m_rendered.emplace(path, std::move(rendered)).first->second;
 }
 
+SiteCounts DemoSite::counts() const {
+    std::lock_guard lock(m_mutex);
+    return m_counts;
+}
+
+int DemoSite::requestsFor(const std::string& path) const {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_requests.find(path);
+    return found == m_requests.end() ? 0 : found->second;
+}
+
+std::optional<Fault> DemoSite::faultFor(const std::string& path) {
+    const FaultOptions& faults = m_options.faults;
+    std::lock_guard lock(m_mutex);
+    ++m_counts.requests;
+    const bool first = ++m_requests[path] == 1;
+    if (!first || faults.faults.empty() || PercentileOf(path) >= faults.failFirstRequestPercent) {
+        return std::nullopt;
+    }
+    ++m_counts.failedOnPurpose;
+    return faults.faults[m_nextFault++ % faults.faults.size()];
+}
+
+std::string DemoSite::errorPage(const char* message) const {
+    const Text page = "<html><head><meta charset=\"" + charset() + "\"><title>" + Gbk("提示") +
+                      "</title></head><body><div class=\"error\">" + Gbk(message) +
+                      "</div></body></html>";
+    return m_options.encoding == Encoding::Utf8 ? ConvertGbkToUtf8(page) : page;
+}
+
+void DemoSite::answerWith(Fault fault, httplib::Response& response) const {
+    const std::string type = "text/html; charset=" + charset();
+    switch (fault) {
+    case Fault::BusyPage:
+        response.status = 503;
+        response.set_content(errorPage("服务器繁忙，请稍后再试！"), type);
+        break;
+    case Fault::ClosedConnection:
+        // The head promises a page; the provider gives up before its first byte.
+        response.set_content_provider(
+            1024, type, [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        break;
+    case Fault::EmptyServerError:
+        response.status = 500;
+        break;
+    case Fault::TooFast:
+        response.status = 429;
+        response.set_header("Retry-After", "1");
+        response.set_content(errorPage("您的访问速度过快，请稍后再试！"), type);
+        break;
+    }
+}
+
+void DemoSite::refuseAsTooMany(httplib::Response& response) {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_counts.requests;
+        ++m_counts.refusedAsTooMany;
+    }
+    response.status = 429;
+    response.set_content(errorPage("您的访问速度过快，请稍后再试！"),
+                         "text/html; charset=" + charset());
+}
+
 void DemoSite::handle(const httplib::Request& request, httplib::Response& response) {
+    const AtOnce atOnce(m_atOnce);
+    const int limit = m_options.faults.maxRequestsAtOnce;
+    if (limit > 0 && atOnce.now() > limit) {
+        refuseAsTooMany(response);
+        return;
+    }
     if (m_options.delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_options.delayMs));
+    }
+    if (const std::optional<Fault> fault = faultFor(request.path)) {
+        answerWith(*fault, response);
+        return;
     }
     const std::optional<std::string> page = body(request.path);
     if (!page) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <httplib.h>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -15,10 +17,36 @@ namespace quill::demo {
 
 enum class Encoding { Gbk, Utf8 };
 
+// The ways a busy site fails a request.
+enum class Fault {
+    BusyPage,         // 503 with a Chinese "server busy" page
+    ClosedConnection, // the head of a 200 answer, then the connection closes
+    EmptyServerError, // 500 without a body
+    TooFast,          // 429 with a Chinese "too fast" page and "Retry-After: 1"
+};
+
+// How the site misbehaves, as busy real sites do.
+struct FaultOptions {
+    // Of every page, about this share fails its first request (chosen by its address, so the
+    // same pages fail in every run); those failures take the kinds below in turn.
+    int failFirstRequestPercent = 0;
+    std::vector<Fault> faults;
+    // More requests at once than this get a 429 with a "too fast" page; 0: no limit.
+    int maxRequestsAtOnce = 0;
+};
+
 struct SiteOptions {
     BookOptions book;
     Encoding encoding = Encoding::Gbk;
     int delayMs = 0; // added before every response
+    FaultOptions faults;
+};
+
+// What the site has served so far.
+struct SiteCounts {
+    int requests = 0;
+    int failedOnPurpose = 0;  // first requests failed as FaultOptions asks
+    int refusedAsTooMany = 0; // 429 answers beyond maxRequestsAtOnce
 };
 
 // The demo novel site: the generated book at /book/1/ on 127.0.0.1, plus any fixture page a
@@ -45,6 +73,12 @@ class DemoSite final {
 
     // Serves `body` as it is at `path`, before any page of the book.
     void addPage(const std::string& path, const std::string& body);
+    // Answers 404 at `path` from now on, as for a page the site has lost.
+    void removePage(const std::string& path);
+
+    SiteCounts counts() const;
+    // How many requests `path` has had.
+    int requestsFor(const std::string& path) const;
 
   private:
     struct PageKey {
@@ -57,13 +91,24 @@ class DemoSite final {
     std::string render(const PageKey& key) const;
     std::string charset() const;
     void handle(const httplib::Request& request, httplib::Response& response);
+    // The fault this request meets, if its page fails its first request and this is it.
+    std::optional<Fault> faultFor(const std::string& path);
+    void answerWith(Fault fault, httplib::Response& response) const;
+    void refuseAsTooMany(httplib::Response& response);
+    // A short page in the site's encoding, as sites show errors.
+    std::string errorPage(const char* message) const;
 
     SiteOptions m_options;
     DemoBook m_book;
     std::unordered_map<std::string, PageKey> m_pages;
-    std::mutex m_mutex; // guards m_extraPages and m_rendered
+    mutable std::mutex m_mutex; // guards the members up to m_counts
     std::map<std::string, std::string> m_extraPages;
     std::unordered_map<std::string, std::string> m_rendered;
+    std::unordered_map<std::string, int> m_requests;
+    std::set<std::string> m_removedPages;
+    std::size_t m_nextFault = 0;
+    SiteCounts m_counts;
+    std::atomic<int> m_atOnce{0};
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_site.h"
 
@@ -19,12 +20,18 @@ constexpr int kMinChapters = 3;      // fewer leave navigation links in the midd
 constexpr int kMaxChapters = 999999; // chapter numbers are six digits wide
 
 const char kUsage[] = "usage: demo_site [--port N] [--chapters N] [--encoding gbk|utf8]\n"
-                      "                 [--delay-ms N] [--toc-page-size N]\n";
+                      "                 [--delay-ms N] [--toc-page-size N]\n"
+                      "                 [--fail-first-percent N] [--max-at-once N]\n";
 
 struct Options {
     SiteOptions site;
     int port = kDefaultPort;
 };
+
+// Pages that fail their first request fail in each of these ways in turn.
+const std::vector<quill::demo::Fault> kEveryFault = {
+    quill::demo::Fault::BusyPage, quill::demo::Fault::ClosedConnection,
+    quill::demo::Fault::EmptyServerError, quill::demo::Fault::TooFast};
 
 std::optional<int> WholeNumber(const char* text, int low, int high) {
     int value = 0;
@@ -64,6 +71,8 @@ bool ApplyOption(Options& options, const std::string& name, const char* value) {
         {"--chapters", &options.site.book.chapters, kMinChapters, kMaxChapters},
         {"--delay-ms", &options.site.delayMs, 0, 600000},
         {"--toc-page-size", &options.site.book.tocPageSize, 1, kMaxChapters},
+        {"--fail-first-percent", &options.site.faults.failFirstRequestPercent, 0, 100},
+        {"--max-at-once", &options.site.faults.maxRequestsAtOnce, 0, 1000},
     };
     for (const Numeric& numeric : numerics) {
         if (name == numeric.name) {
@@ -77,6 +86,7 @@ bool ApplyOption(Options& options, const std::string& name, const char* value) {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
+    options.site.faults.faults = kEveryFault;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc || !ApplyOption(options, argv[i], argv[i + 1])) {
             return std::nullopt;
