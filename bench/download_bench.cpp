@@ -1,14 +1,23 @@
-// A whole batch over the demo site: 1,000 chapters, 20 ms of latency per request. Six workers
-// at once set the floor: requests x 20 ms / 6. Reported beside the wall time are that floor
-// and the CPU time of the whole process (the in-process demo site included).
+// Whole batches over the demo site: 1,000 chapters (about 1,800 pages), 20 ms per request.
+// Each run checks the book it wrote against the site's own text, byte for byte.
+//   Clean: every request answers. The floor is requests x 20 ms / 6, six requests at once.
+//   FlakyFirstRequests: a tenth of the pages fail their first request (an empty 500 or a closed
+//   connection). The floor is the same.
+//   ThreeAtOnce: the site refuses a fourth request at once with a 429. The floor is
+//   requests x 20 ms / 3, that site's own limit.
+// Reported: wall time, the floor, their ratio, the requests the site served, the 429 answers it
+// gave, and the CPU time of the whole process (the in-process demo site included).
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/resource.h>
 #include <thread>
 
+#include "content/text_cleanup.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "download/download.h"
@@ -20,6 +29,7 @@ namespace quill {
 namespace {
 
 constexpr int kChapters = 1000;
+constexpr int kTocPageSize = 50;
 constexpr int kDelayMs = 20;
 constexpr int kWorkers = 6;
 constexpr auto kBatchDeadline = std::chrono::minutes(5);
@@ -32,12 +42,22 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-int RequestCount(const demo::DemoBook& book) {
-    int requests = 0;
+int PageCount(const demo::DemoBook& book) {
+    int pages = 0;
     for (int chapter = 0; chapter < book.chapterCount(); ++chapter) {
-        requests += book.partCount(chapter);
+        pages += book.partCount(chapter);
     }
-    return requests;
+    return pages;
+}
+
+// What the batch must write: the title line, then every chapter as a worker stores it.
+Text ExpectedBook(const demo::DemoBook& book) {
+    Text expected = book.title() + "\r\n";
+    for (int chapter = 0; chapter < book.chapterCount(); ++chapter) {
+        const Text& title = book.chapterTitles()[chapter];
+        expected += title + "\r\n" + WithTitleLine(title, book.chapterText(chapter)) + "\r\n";
+    }
+    return expected;
 }
 
 std::filesystem::path MakeOutputDirectory() {
@@ -45,19 +65,19 @@ std::filesystem::path MakeOutputDirectory() {
     return mkdtemp(pattern.data());
 }
 
+Text ReadBook(const std::filesystem::path& output, const demo::DemoBook& book) {
+    std::ifstream in(output / (ConvertGbkToUtf8(book.title()) + ".txt"), std::ios::binary);
+    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The list as a parse of the site leaves it.
 void ListBook(const demo::DemoSite& site, SharedState& state, testing::MemoryControls& controls) {
     state.BookTitle = site.book().title();
     state.ChapterTitles = site.book().chapterTitles();
     state.ChapterUrls = site.chapterAddresses();
+    state.SiteRoot = site.url("");
+    controls.setAddress(site.tocAddress());
     controls.fillRows(state.ChapterTitles);
-}
-
-int StoredRows(const testing::MemoryControls& controls) {
-    int stored = 0;
-    for (int row = 0; row < controls.rowCount(); ++row) {
-        stored += controls.cellText(row, 2) == Gbk("下载完成") ? 1 : 0;
-    }
-    return stored;
 }
 
 // Presses "下载" and plays the window's timer until the batch gives the commands back.
@@ -74,42 +94,70 @@ bool RunBatch(DownloadContext& context, const testing::MemoryControls& controls)
     return true;
 }
 
-void BM_DownloadDemoBook(benchmark::State& bench) {
+// One batch over a fresh site with `faults`, against the floor that `requestsAtOnce` sets.
+void DownloadBook(benchmark::State& bench, const demo::FaultOptions& faults, int requestsAtOnce) {
     InitWeb();
-    demo::DemoSite site({{kChapters, 50}, demo::Encoding::Gbk, kDelayMs});
-    if (!site.start()) {
-        bench.SkipWithError("the demo site cannot bind a port");
-        return;
-    }
-    const int requests = RequestCount(site.book());
     for (auto _ : bench) {
         bench.PauseTiming();
+        demo::DemoSite site({{kChapters, kTocPageSize}, demo::Encoding::Gbk, kDelayMs, faults});
+        if (!site.start()) {
+            bench.SkipWithError("the demo site cannot bind a port");
+            return;
+        }
+        site.renderEveryPage();
         SharedState state;
         testing::MemoryControls controls;
         ListBook(site, state, controls);
         const auto output = MakeOutputDirectory();
-        // The batch gives the commands back as its very last act, so the context may go then.
         DownloadContext context{state, controls, output};
         const double cpuBefore = ProcessCpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
         bench.ResumeTiming();
 
         const bool ended = RunBatch(context, controls);
 
         bench.PauseTiming();
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+        const double floor = PageCount(site.book()) * kDelayMs / 1000.0 / requestsAtOnce;
+        const demo::SiteCounts counts = site.counts();
         bench.counters["cpu_s"] = ProcessCpuSeconds() - cpuBefore;
-        bench.counters["stored_rows"] = StoredRows(controls);
+        bench.counters["floor_s"] = floor;
+        bench.counters["wall_per_floor"] = wall.count() / floor;
+        // The floor again, from the time the site really took per answer: a 20 ms sleep
+        // overshoots, and the site's own work adds to it.
+        bench.counters["wall_per_site_floor"] =
+            wall.count() / (counts.answeringSeconds / requestsAtOnce);
+        bench.counters["requests"] = counts.requests;
+        bench.counters["failed_on_purpose"] = counts.failedOnPurpose;
+        bench.counters["refused_429"] = counts.refusedAsTooMany;
         if (!ended) {
             bench.SkipWithError("the batch did not end in time");
+        } else if (ReadBook(output, site.book()) != ExpectedBook(site.book())) {
+            bench.SkipWithError("the book differs from the site's text");
         }
         std::error_code error;
         std::filesystem::remove_all(output, error);
         bench.ResumeTiming();
     }
-    bench.counters["requests"] = requests;
-    bench.counters["floor_s"] = requests * kDelayMs / 1000.0 / kWorkers;
 }
 
-BENCHMARK(BM_DownloadDemoBook)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+void BM_DownloadClean(benchmark::State& bench) {
+    DownloadBook(bench, {}, kWorkers);
+}
+
+void BM_DownloadFlakyFirstRequests(benchmark::State& bench) {
+    DownloadBook(bench, {10, {demo::Fault::EmptyServerError, demo::Fault::ClosedConnection}, 0},
+                 kWorkers);
+}
+
+void BM_DownloadThreeAtOnce(benchmark::State& bench) {
+    constexpr int kAllowed = 3;
+    DownloadBook(bench, {0, {}, kAllowed}, kAllowed);
+}
+
+BENCHMARK(BM_DownloadClean)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DownloadFlakyFirstRequests)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DownloadThreeAtOnce)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace quill

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "compiled_patterns.h"
 #include "pcre2_handles.h"
 
 namespace quill::regex_detail {
@@ -28,47 +29,31 @@ std::uint32_t CompileOptions(const SearchOptions& options) {
     return flags;
 }
 
-CodeHandle CompilePattern(const std::string& pattern, const SearchOptions& options) {
-    CompileContextHandle context(pcre2_compile_context_create(nullptr));
-    if (!context) {
-        return nullptr;
-    }
-    // Pages and chapter texts break lines with CR LF: "." then never swallows the CR, and "$"
-    // sits before the whole line break.
-    pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANYCRLF);
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    CodeHandle code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                  CompileOptions(options), &error, &errorOffset, context.get()));
-    if (code) {
-        // Without JIT the interpreter gives the same answers, only slower.
-        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-    }
-    return code;
-}
-
-// The holders one search needs; the JIT stack belongs to this search alone.
+// The search's own holders over the shared compiled pattern.
 struct Matcher {
-    CodeHandle code;
+    SharedCode code;
     MatchContextHandle context;
     MatchDataHandle data;
-    JitStackHandle jitStack;
 };
 
-std::optional<Matcher> MakeMatcher(CodeHandle code) {
+std::optional<Matcher> MakeMatcher(SharedCode code) {
     Matcher matcher{std::move(code), MatchContextHandle(pcre2_match_context_create(nullptr)),
-                    nullptr,
-                    JitStackHandle(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr))};
+                    nullptr};
     matcher.data.reset(pcre2_match_data_create_from_pattern(matcher.code.get(), nullptr));
     if (!matcher.context || !matcher.data) {
         return std::nullopt;
     }
     pcre2_set_match_limit(matcher.context.get(), kMatchLimit);
     pcre2_set_heap_limit(matcher.context.get(), kHeapLimitKib);
-    if (matcher.jitStack) {
-        pcre2_jit_stack_assign(matcher.context.get(), nullptr, matcher.jitStack.get());
-    }
     return matcher;
+}
+
+// A JIT stack far larger than the default, made the first time a search on this thread needs
+// it: making one per search would map and unmap megabytes each time.
+pcre2_jit_stack* LargeJitStack() {
+    thread_local const JitStackHandle stack(
+        pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+    return stack.get();
 }
 
 int GroupCount(const pcre2_code* code) {
@@ -77,18 +62,27 @@ int GroupCount(const pcre2_code* code) {
     return static_cast<int>(count);
 }
 
-// One search from `start`. A search too deep for the JIT stack is run again by the
-// interpreter, whose heap limit is far larger.
+// One search from `start`. A search too deep for the default JIT stack is run again on the
+// large one, and one too deep even for that by the interpreter, whose heap limit is far larger.
 int MatchAt(const Matcher& matcher, const std::string& subject, std::size_t start,
             std::uint32_t flags) {
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
-    const int rc = pcre2_match(matcher.code.get(), bytes, subject.size(), start, flags,
-                               matcher.data.get(), matcher.context.get());
+    const auto match = [&](std::uint32_t extraFlags) {
+        return pcre2_match(matcher.code.get(), bytes, subject.size(), start, flags | extraFlags,
+                           matcher.data.get(), matcher.context.get());
+    };
+    int rc = match(0);
     if (rc != PCRE2_ERROR_JIT_STACKLIMIT) {
         return rc;
     }
-    return pcre2_match(matcher.code.get(), bytes, subject.size(), start, flags | PCRE2_NO_JIT,
-                       matcher.data.get(), matcher.context.get());
+    if (pcre2_jit_stack* stack = LargeJitStack()) {
+        pcre2_jit_stack_assign(matcher.context.get(), nullptr, stack);
+        rc = match(0);
+        if (rc != PCRE2_ERROR_JIT_STACKLIMIT) {
+            return rc;
+        }
+    }
+    return match(PCRE2_NO_JIT);
 }
 
 bool IsContinuationByte(char c) {
@@ -112,7 +106,7 @@ std::size_t AfterCharacter(const std::string& subject, std::size_t at) {
 
 std::optional<MatchList> FindAllMatches(const std::string& pattern, const std::string& subject,
                                         const SearchOptions& options) {
-    CodeHandle code = CompilePattern(pattern, options);
+    SharedCode code = CompiledPattern(pattern, CompileOptions(options));
     if (!code) {
         return std::nullopt;
     }

@@ -37,6 +37,8 @@ class AtOnce final {
     int m_now;
 };
 
+using Clock = std::chrono::steady_clock;
+
 } // namespace
 
 DemoSite::DemoSite(const SiteOptions& options) : m_options(options), m_book(options.book) {
@@ -154,6 +156,14 @@ std::optional<std::string> DemoSite::body(const std::string& path) {
     return m_rendered.emplace(path, std::move(rendered)).first->second;
 }
 
+void DemoSite::renderEveryPage() {
+    for (const auto& [path, key] : m_pages) {
+        std::string rendered = render(key);
+        std::lock_guard lock(m_mutex);
+        m_rendered.emplace(path, std::move(rendered));
+    }
+}
+
 SiteCounts DemoSite::counts() const {
     std::lock_guard lock(m_mutex);
     return m_counts;
@@ -219,6 +229,14 @@ void DemoSite::refuseAsTooMany(httplib::Response& response) {
 }
 
 void DemoSite::handle(const httplib::Request& request, httplib::Response& response) {
+    const Clock::time_point started = Clock::now();
+    answer(request, response);
+    const std::chrono::duration<double> took = Clock::now() - started;
+    std::lock_guard lock(m_mutex);
+    m_counts.answeringSeconds += took.count();
+}
+
+void DemoSite::answer(const httplib::Request& request, httplib::Response& response) {
     const AtOnce atOnce(m_atOnce);
     const int limit = m_options.faults.maxRequestsAtOnce;
     if (limit > 0 && atOnce.now() > limit) {

@@ -45,8 +45,9 @@ struct SiteOptions {
 // What the site has served so far.
 struct SiteCounts {
     int requests = 0;
-    int failedOnPurpose = 0;  // first requests failed as FaultOptions asks
-    int refusedAsTooMany = 0; // 429 answers beyond maxRequestsAtOnce
+    int failedOnPurpose = 0;     // first requests failed as FaultOptions asks
+    int refusedAsTooMany = 0;    // 429 answers beyond maxRequestsAtOnce
+    double answeringSeconds = 0; // spent in answers, the delays included, summed over requests
 };
 
 // The demo novel site: the generated book at /book/1/ on 127.0.0.1, plus any fixture page a
@@ -76,6 +77,10 @@ class DemoSite final {
     // Answers 404 at `path` from now on, as for a page the site has lost.
     void removePage(const std::string& path);
 
+    // Builds every page of the book now rather than on its first request, so that a measured
+    // request costs the site no more than its delay.
+    void renderEveryPage();
+
     SiteCounts counts() const;
     // How many requests `path` has had.
     int requestsFor(const std::string& path) const;
@@ -91,6 +96,7 @@ class DemoSite final {
     std::string render(const PageKey& key) const;
     std::string charset() const;
     void handle(const httplib::Request& request, httplib::Response& response);
+    void answer(const httplib::Request& request, httplib::Response& response);
     // The fault this request meets, if its page fails its first request and this is it.
     std::optional<Fault> faultFor(const std::string& path);
     void answerWith(Fault fault, httplib::Response& response) const;
