@@ -34,23 +34,29 @@ struct Pacer {
 
     bool admits(Clock::time_point now) const { return inFlight < allowed && now >= nextStart; }
 
-    // A refusal of the request that was the `position`-th in flight.
-    void stepDown(int position) {
+    // A refusal of a request sent as the `position`-th in flight, when the host allowed
+    // `allowedThen`. The host allows fewer than `position`; the two counts may disagree by
+    // requests the host has answered and not yet counted off, so one refusal never takes away
+    // more than half the allowance. Only a refusal of a request sent since the last step down
+    // steps down again, and spaces the requests once they go one at a time.
+    void refuse(int position, int allowedThen, bool sentSinceLastStep) {
+        int target = std::max((allowedThen + 1) / 2, position - 1);
+        if (!sentSinceLastStep) {
+            allowed = std::max(1, std::min(allowed, target));
+            return;
+        }
         if (steppedUp) {
             runToStepUp = std::min(runToStepUp * 2, kLongestRunToStepUp);
         }
         steppedUp = false;
         successes = 0;
         ++generation;
-        if (allowed > 1) {
-            allowed = std::max(1, std::min(allowed, position) - 1);
-        } else {
+        if (allowed == 1) {
             spacing = spacing.count() == 0 ? kFirstSpacing : std::min(spacing * 2, kWidestSpacing);
+            return;
         }
+        allowed = std::max(1, std::min(allowed - 1, target));
     }
-
-    // A refusal of a request sent under an allowance since corrected.
-    void narrowTo(int position) { allowed = std::max(1, std::min(allowed, position - 1)); }
 
     void stepUp() {
         if (++successes < runToStepUp) {
@@ -80,7 +86,8 @@ Pacing& Hosts() {
 
 } // namespace
 
-HostSlot::HostSlot(const std::string& host) : m_host(host), m_generation(0), m_position(0) {
+HostSlot::HostSlot(const std::string& host)
+    : m_host(host), m_generation(0), m_position(0), m_allowed(0) {
     Pacing& pacing = Hosts();
     std::unique_lock lock(pacing.mutex);
     for (;;) {
@@ -88,6 +95,7 @@ HostSlot::HostSlot(const std::string& host) : m_host(host), m_generation(0), m_p
         const Clock::time_point now = Clock::now();
         if (pacer.admits(now)) {
             m_position = ++pacer.inFlight;
+            m_allowed = pacer.allowed;
             pacer.nextStart = now + pacer.spacing;
             m_generation = pacer.generation;
             return;
@@ -113,10 +121,8 @@ void HostSlot::report(Verdict verdict) {
     Pacing& pacing = Hosts();
     std::lock_guard lock(pacing.mutex);
     Pacer& pacer = pacing.hosts[m_host];
-    if (verdict == Verdict::Refused && m_generation == pacer.generation) {
-        pacer.stepDown(m_position);
-    } else if (verdict == Verdict::Refused) {
-        pacer.narrowTo(m_position);
+    if (verdict == Verdict::Refused) {
+        pacer.refuse(m_position, m_allowed, m_generation == pacer.generation);
     } else if (verdict == Verdict::Page) {
         pacer.stepUp();
     }

@@ -15,8 +15,7 @@ inline constexpr int kMaxRequestsPerHost = 6;
 // requests further and further apart; a run of successes takes these steps back one by one.
 // Nothing needs setting: every host starts at kMaxRequestsPerHost without spacing.
 // A host that refused a request sent as the k-th in flight allows fewer than k, so the
-// allowance drops below k at once; refusals of requests sent before the last step down were
-// answered under the allowance it corrected and lower it no further.
+// allowance drops below k at once, though never by more than half for one refusal.
 class HostSlot final {
   public:
     explicit HostSlot(const std::string& host);
@@ -31,6 +30,7 @@ class HostSlot final {
     std::string m_host;
     long m_generation; // of the host's allowance when the request was sent
     int m_position;    // requests in flight to the host then, this one included
+    int m_allowed;     // and how many the host allowed then
 };
 
 // The requests one host allows in flight right now, and the spacing in milliseconds between

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 
@@ -149,6 +150,16 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
 
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成6/7，失败1"));
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成6/7，失败1"));
+    // Every caption shown is a step of the count up, in order.
+    std::vector<Text> steps = {Gbk("测试之书--已完成0/7")};
+    for (int stored = 0; stored <= 6; ++stored) {
+        steps.push_back(Gbk("测试之书--已完成") + std::to_string(stored) + Gbk("/7，失败1"));
+    }
+    auto step = steps.begin();
+    for (const Text& caption : captions) {
+        step = std::find(step, steps.end(), caption);
+        EXPECT_NE(step, steps.end()) << "out of order or unexpected: " << ConvertGbkToUtf8(caption);
+    }
     EXPECT_EQ(m_controls.caption(Caption::WorkerLabel), Gbk("线程：0"));
 }
 

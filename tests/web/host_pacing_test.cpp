@@ -57,11 +57,13 @@ TEST(HostPacingTest, refusalOfTheKthRequestInFlight_allowsFewerThanK) {
     EXPECT_EQ(CurrentAllowance(host), (HostAllowance{3, 0}));
 }
 
-TEST(HostPacingTest, refusalsOfLoneRequests_leaveOneInFlightThenSpaceThem) {
+// A refusal of a lone request says little of how many the host allows: each halves the
+// allowance, down to one, and then the requests are spaced.
+TEST(HostPacingTest, refusalsOfLoneRequests_halveTheAllowanceToOneThenSpaceIt) {
     const std::string host = "lone.test:1";
     EXPECT_EQ(CurrentAllowance(host), (HostAllowance{6, 0}));
-    const std::vector<HostAllowance> steps = {{1, 0},    {1, 250},  {1, 500},
-                                              {1, 1000}, {1, 2000}, {1, 2000}};
+    const std::vector<HostAllowance> steps = {{3, 0},   {2, 0},    {1, 0},    {1, 250},
+                                              {1, 500}, {1, 1000}, {1, 2000}, {1, 2000}};
     for (const HostAllowance& step : steps) {
         Answer(host, Verdict::Refused);
         EXPECT_EQ(CurrentAllowance(host), step);
@@ -70,7 +72,7 @@ TEST(HostPacingTest, refusalsOfLoneRequests_leaveOneInFlightThenSpaceThem) {
 
 TEST(HostPacingTest, runsOfSuccesses_takeTheStepsBackOneByOne) {
     const std::string host = "successes.test:1";
-    AnswerTimes(host, Verdict::Refused, 2); // 1 in flight, 250 ms apart
+    AnswerTimes(host, Verdict::Refused, 4); // 1 in flight, 250 ms apart
     const std::vector<HostAllowance> steps = {{1, 125}, {1, 62}, {1, 0}, {2, 0}, {3, 0},
                                               {4, 0},   {5, 0},  {6, 0}, {6, 0}};
     for (const HostAllowance& step : steps) {
@@ -93,6 +95,7 @@ void RefuseTheThird(const std::string& host) {
 TEST(HostPacingTest, stepUpRefusedAtOnce_waitsTwiceAsLongForTheNext) {
     const std::string host = "probe.test:1";
     RefuseTheThird(host);
+    RefuseTheThird(host);
     ASSERT_EQ(CurrentAllowance(host), (HostAllowance{2, 0}));
     AnswerTimes(host, Verdict::Page, 16);
     ASSERT_EQ(CurrentAllowance(host), (HostAllowance{3, 0}));
@@ -107,7 +110,7 @@ TEST(HostPacingTest, stepUpRefusedAtOnce_waitsTwiceAsLongForTheNext) {
 
 TEST(HostPacingTest, spacing_holdsTheNextRequestBack) {
     const std::string host = "spacing.test:1";
-    AnswerTimes(host, Verdict::Refused, 2); // 1 in flight, 250 ms apart
+    AnswerTimes(host, Verdict::Refused, 4); // 1 in flight, 250 ms apart
     Answer(host, Verdict::Transient);
     const auto started = Clock::now();
     Answer(host, Verdict::Transient);
