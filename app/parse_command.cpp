@@ -44,6 +44,7 @@ void MainWindow::ParseTableOfContents() {
         [&contents, &address, this] { contents = CollectTableOfContents(address, m_controls); });
     m_state.BookTitle = std::move(contents.bookTitle);
     m_state.SiteRoot = std::move(contents.siteRoot);
+    m_state.ListAddress = address;
     m_state.ChapterTitles = std::move(contents.titles);
     m_state.ChapterUrls = std::move(contents.urls);
 

@@ -9,6 +9,7 @@ void InitSharedState(SharedState& state) {
     state.CurrentChapter = 0;
     state.BookTitle.clear();
     state.SiteRoot.clear();
+    state.ListAddress.clear();
     state.FilterCaret = 0;
     state.WorkerCount = 0;
     state.DispatchFlag = 0;
@@ -20,6 +21,7 @@ void FreeSharedState(SharedState& state) {
     TextArray().swap(state.ChapterUrls);
     TextArray().swap(state.ChapterTitles);
     Text().swap(state.SiteRoot);
+    Text().swap(state.ListAddress);
     Text().swap(state.BookTitle);
     TextArray().swap(state.FilterChars);
 }

@@ -14,6 +14,7 @@ struct SharedState {
     int CurrentChapter = 0; // 0-based list row last chosen by the viewer
     Text BookTitle;
     Text SiteRoot;         // scheme and host of the table-of-contents address, no trailing "/"
+    Text ListAddress;      // the table-of-contents address the list was read from
     TextArray FilterChars; // the filter box's text as characters, taken when it lost the focus
     int FilterCaret = 0;   // its selection start then, a CR LF counting two
     std::atomic<int> WorkerCount{0};

@@ -26,8 +26,7 @@ struct DownloadContext {
 std::filesystem::path TempDirectory(const DownloadContext& context);
 // The temp file of list row `row` (0-based): temp/<row + 1>.txt.
 std::filesystem::path TempFilePath(const DownloadContext& context, int row);
-// The book file: BookTitle + ".txt" in the output directory. A "/" in the title becomes "_", so
-// a title taken from a web page can never name a file outside the output directory.
+// The book file in the output directory, named by BookFileName.
 std::filesystem::path BookFilePath(const DownloadContext& context);
 
 // Window thread, on a press of "下载": prepares the temp directory and starts the scheduler.

@@ -1,4 +1,4 @@
-#include "core/run_directory.h"
+#include "book_file_name.h"
 #include "core/text_rules.h"
 #include "download.h"
 
@@ -13,8 +13,7 @@ std::filesystem::path TempFilePath(const DownloadContext& context, int row) {
 }
 
 std::filesystem::path BookFilePath(const DownloadContext& context) {
-    const Text name = ReplaceText(context.state.BookTitle, "/", "_") + ".txt";
-    return context.outputDirectory / PathFromText(name);
+    return context.outputDirectory / BookFileName(context.state);
 }
 
 } // namespace quill

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/codepage.h"
 #include "download_fixture.h"
@@ -71,12 +73,57 @@ TEST_F(MergeTest, TitleCannotLeadOutOfTheOutputDirectory) {
     EXPECT_EQ(readFile(m_output / ".._escaped.txt"), "../escaped\r\n");
 }
 
-TEST_F(MergeTest, EmptyTitleGivesDotTxt) {
+// Not a hidden ".txt" that the next untitled book would overwrite.
+TEST_F(MergeTest, EmptyTitle_isNamedAfterTheListAddress) {
     m_state.BookTitle.clear();
+    m_state.ListAddress = "http://127.0.0.1:8808/book/1/";
 
     MergeBook(m_context);
 
-    EXPECT_EQ(readFile(m_output / ".txt"), "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_output / ".txt"));
+    EXPECT_EQ(readFile(m_output / "无标题_127.0.0.1_8808_book_1.txt"), "\r\n");
+    ASSERT_EQ(m_controls.messages().size(), 1u);
+    EXPECT_EQ(m_controls.messages()[0].text, Gbk("《》下载完毕，合并完成！"));
+}
+
+TEST_F(MergeTest, TwoUntitledBooks_doNotOverwriteEachOther) {
+    m_state.BookTitle.clear();
+    m_state.ListAddress = "https://a.example/book/1/";
+    MergeBook(m_context);
+    m_state.ListAddress = "https://a.example/book/2/";
+
+    MergeBook(m_context);
+
+    EXPECT_EQ(readFile(m_output / "无标题_a.example_book_1.txt"), "\r\n");
+    EXPECT_EQ(readFile(m_output / "无标题_a.example_book_2.txt"), "\r\n");
+}
+
+// 150 Han characters: 300 bytes in the book, 450 as a UTF-8 file name, beyond the 255 a file
+// name may have.
+TEST_F(MergeTest, TitleTooLongForAFileName_isCutInTheNameAndKeptWholeInTheBook) {
+    Text title;
+    for (int i = 0; i < 150; ++i) {
+        title += Gbk(i % 2 == 0 ? "长" : "书");
+    }
+    m_state.BookTitle = title;
+
+    MergeBook(m_context);
+
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::directory_iterator(m_output)) {
+        if (entry.is_regular_file()) {
+            books.push_back(entry.path().filename());
+        }
+    }
+    ASSERT_EQ(books.size(), 1u);
+    const std::string name = books[0].string();
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(name.ends_with(".txt"));
+    // Whole characters only: the name reads back as the title's first characters.
+    const std::string stem = name.substr(0, name.size() - 4);
+    EXPECT_EQ(ConvertGbkToUtf8(title).rfind(stem, 0), 0u);
+    EXPECT_EQ(stem.size() % 3, 0u);
+    EXPECT_EQ(readFile(m_output / books[0]), title + "\r\n");
 }
 
 } // namespace
