@@ -149,6 +149,8 @@ class QtControlsTest : public QObject {
         QCOMPARE(box->text(), QStringLiteral("完毕"));
         QCOMPARE(box->windowTitle(), QStringLiteral("提示："));
         QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box->parentWidget(), &f().window());
         QTRY_VERIFY(f().window().findChild<QMessageBox*>() == nullptr);
     }

@@ -183,6 +183,8 @@ class WiringTest : public QObject {
         QCOMPARE(box->text(), QStringLiteral("请输入章节目录地址！"));
         QCOMPARE(box->windowTitle(), QStringLiteral("提示："));
         QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QTRY_VERIFY_WITH_TIMEOUT(f().window().findChild<QMessageBox*>() == nullptr, 10000);
         QCOMPARE(f().find<QLineEdit>("编辑框1")->text(), QString());
         QCOMPARE(f().window().controls().rowCount(), 1);
