@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-noto-cjk fonts-arphic-uming
-  xvfb xauth
+  xvfb xauth xclip xdotool
 )
 
 missing=()
