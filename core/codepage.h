@@ -6,9 +6,11 @@
 
 namespace quill {
 
-// Conversions between code page 936 and Unicode over glibc iconv. They never fail: malformed
-// input keeps its well-formed parts and the rest is replaced (U+FFFD towards Unicode, "?"
-// towards code page 936); characters that code page 936 lacks become "?".
+// Conversions between code page 936 and Unicode as glibc's CP936 reads it, plus the codes that
+// Windows maps to private-use characters U+E000..U+E864. They never fail: malformed input keeps
+// its well-formed parts and the rest is replaced (U+FFFD towards Unicode, "?" towards code page
+// 936); a lead byte and a trail byte are replaced as one even when they name no character.
+// Characters that code page 936 lacks become "?".
 
 std::string ConvertGbkToUtf8(const Text& gbk);
 Text ConvertUtf8ToGbk(const std::string& utf8);
