@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+#include "content/delete_matches.h"
 #include "core/codepage.h"
 #include "regex/regex_object.h"
 
@@ -47,8 +48,38 @@ void BM_HanClass(benchmark::State& state) {
     RunPattern(state, "[\\u4e00-\\u9fa5]");
 }
 
+// About a megabyte: lines of twenty-five "a"s and a last line "b", on which `(a|aa)+b` tries
+// each way to split every line (two minutes without a budget), or "a"s alone, too deep for the
+// JIT stack and without the "b" the interpreter looks for first.
+Text RunsOfA() {
+    Text text;
+    while (text.size() < 1024 * 1024) {
+        text += std::string(25, 'a') + "\r\n";
+    }
+    return text + "b";
+}
+
+Text OnlyA() {
+    return std::string(1024 * 1024, 'a');
+}
+
+// A runaway filter rule over one chapter, with the budget the filter gives it: the time it
+// holds the chapter, which must come back unchanged.
+void BM_RunawayFilterRule(benchmark::State& state, Text (*makeChapter)()) {
+    const Text chapter = makeChapter();
+    for (auto _ : state) {
+        if (DeleteMatches("(a|aa)+b", chapter, kUserPatternTimeBudget) != chapter) {
+            state.SkipWithError("the rule changed the chapter");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chapter.size()));
+}
+
 BENCHMARK(BM_BlockPattern)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HanClass)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunawayFilterRule, RunsOfA, RunsOfA)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunawayFilterRule, OnlyA, OnlyA)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quill

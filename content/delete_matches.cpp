@@ -4,8 +4,12 @@
 
 namespace quill {
 
-Text DeleteMatches(const Text& pattern, const Text& text) {
+Text DeleteMatches(const Text& pattern, const Text& text,
+                   std::optional<std::chrono::milliseconds> timeBudget) {
     RegexObject regex;
+    if (timeBudget) {
+        regex.SetTimeBudget(*timeBudget);
+    }
     if (!regex.Create(pattern, text)) {
         return text;
     }

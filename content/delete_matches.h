@@ -1,12 +1,21 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "core/text.h"
 
 namespace quill {
 
-// `text` with every match of `pattern` deleted. A pattern the engine rejects, or a search that
-// hits the match limit, leaves the text as it was: losing a whole chapter to one bad pattern
-// is worse than keeping what the pattern meant to remove.
-Text DeleteMatches(const Text& pattern, const Text& text);
+// The time budget for a pattern a user wrote, such as a filter rule, over one text: a search
+// still running after this long is backtracking without end.
+inline constexpr std::chrono::seconds kUserPatternTimeBudget{1};
+
+// `text` with every match of `pattern` deleted. A pattern the engine rejects, a search that
+// hits the match limit, or one that runs longer than `timeBudget` leaves the text as it was:
+// losing a whole chapter to one bad pattern is worse than keeping what the pattern meant to
+// remove.
+Text DeleteMatches(const Text& pattern, const Text& text,
+                   std::optional<std::chrono::milliseconds> timeBudget = std::nullopt);
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -11,11 +12,14 @@ struct SearchOptions {
     bool caseSensitive = false;
     bool multiline = true;
     bool global = true;
+    // The most time the whole search may take; without one it runs until the engine's limits.
+    std::optional<std::chrono::milliseconds> timeBudget;
 };
 
-// Every match of `pattern` in `subject` (both UTF-8), left to right and without overlap; an
-// empty match moves the next search on by one character. Nothing when the pattern is rejected
-// or a search runs into the engine's limits.
+// Every match of `pattern` (written in the VBScript/JScript dialect) in `subject` (both UTF-8),
+// left to right and without overlap; an empty match moves the next search on by one character.
+// Nothing when the pattern is rejected, a search runs into the engine's limits or the time
+// budget runs out.
 std::optional<MatchList> FindAllMatches(const std::string& pattern, const std::string& subject,
                                         const SearchOptions& options);
 

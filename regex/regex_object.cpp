@@ -27,7 +27,19 @@ struct RegexObject::State {
         if (!span.present) {
             return {};
         }
-        return ConvertUtf8ToGbk(subject.substr(span.begin, span.end - span.begin));
+        return ConvertUtf8ToGbk(
+            std::string_view(subject).substr(span.begin, span.end - span.begin));
+    }
+
+    // The subject without its matches, converted piece by piece: a page-sized subject is never
+    // held a second time in UTF-8.
+    Text KeptText() const {
+        Text kept;
+        kept.reserve(subject.size());
+        regex_detail::WalkMatches(
+            subject, matches, [&kept](std::string_view piece) { kept += ConvertUtf8ToGbk(piece); },
+            [](int) {});
+        return kept;
     }
 };
 
@@ -40,8 +52,9 @@ bool RegexObject::Create(const Text& pattern, const Text& subject, bool caseSens
     *m_state = State{};
     m_state->pattern = expandQuotes ? ExpandQuoteMarkers(pattern) : pattern;
     std::string utf8Subject = ConvertGbkToUtf8(subject);
-    std::optional<MatchList> matches = regex_detail::FindAllMatches(
-        ConvertGbkToUtf8(m_state->pattern), utf8Subject, {caseSensitive, multiline, global});
+    std::optional<MatchList> matches =
+        regex_detail::FindAllMatches(ConvertGbkToUtf8(m_state->pattern), utf8Subject,
+                                     {caseSensitive, multiline, global, m_timeBudget});
     if (!matches) {
         return false;
     }
@@ -49,6 +62,10 @@ bool RegexObject::Create(const Text& pattern, const Text& subject, bool caseSens
     m_state->subject = std::move(utf8Subject);
     m_state->matches = std::move(*matches);
     return true;
+}
+
+void RegexObject::SetTimeBudget(std::chrono::milliseconds budget) {
+    m_timeBudget = budget;
 }
 
 int RegexObject::MatchCount() const {
@@ -66,6 +83,9 @@ Text RegexObject::SubMatchText(int matchIndex, int groupIndex) const {
 Text RegexObject::ReplaceMatches(const Text& replacement) const {
     if (!m_state->searched) {
         return {};
+    }
+    if (replacement.empty()) {
+        return m_state->KeptText();
     }
     return ConvertUtf8ToGbk(regex_detail::ReplaceAll(m_state->subject, m_state->matches,
                                                      ConvertGbkToUtf8(replacement)));

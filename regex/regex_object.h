@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "core/text.h"
 
@@ -15,10 +17,15 @@ class RegexObject final {
     RegexObject(const RegexObject&) = delete;
     RegexObject& operator=(const RegexObject&) = delete;
 
-    // Compiles `pattern` and collects its matches in `subject`. False when the pattern is
-    // rejected or the search cannot complete; the object then answers as empty.
+    // Compiles `pattern`, written in the VBScript/JScript dialect, and collects its matches in
+    // `subject`. False when the pattern is rejected or the search cannot complete; the object
+    // then answers as empty.
     bool Create(const Text& pattern, const Text& subject, bool caseSensitive = false,
                 bool multiline = true, bool global = true, bool expandQuotes = false);
+    // Later searches are given up, and fail, once they have run for `budget` in all, and allow
+    // each start position a tenth of the usual steps: for patterns users write, which may
+    // backtrack for minutes. Without this a search has no time limit.
+    void SetTimeBudget(std::chrono::milliseconds budget);
     int MatchCount() const;
     // Group `groupIndex` of match `matchIndex`, both 1-based; empty when out of range or when
     // the group took no part in the match.
@@ -32,6 +39,7 @@ class RegexObject final {
   private:
     struct State;
     std::unique_ptr<State> m_state;
+    std::optional<std::chrono::milliseconds> m_timeBudget;
 };
 
 } // namespace quill

@@ -80,17 +80,9 @@ std::string ReplaceAll(const std::string& subject, const MatchList& matches,
     const std::vector<Piece> pieces = ParseReplacement(replacement, matches.GroupCount());
     std::string out;
     out.reserve(subject.size());
-    std::size_t done = 0;
-    for (int match = 0; match < matches.Count(); ++match) {
-        const Span whole = matches.At(match, 0);
-        if (!whole.present || whole.begin < done) {
-            continue;
-        }
-        out.append(subject, done, whole.begin - done);
-        AppendExpansion(out, pieces, subject, matches, match);
-        done = whole.end;
-    }
-    out.append(subject, done, std::string::npos);
+    WalkMatches(
+        subject, matches, [&out](std::string_view piece) { out.append(piece); },
+        [&](int match) { AppendExpansion(out, pieces, subject, matches, match); });
     return out;
 }
 

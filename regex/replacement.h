@@ -1,10 +1,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "match_list.h"
 
 namespace quill::regex_detail {
+
+// Calls `kept` with each stretch of `subject` before, between and after the matches, and
+// `replaced` with the index of each match between them, in order; a match that took no part or
+// that overlaps the one before is passed over.
+template <typename Kept, typename Replaced>
+void WalkMatches(const std::string& subject, const MatchList& matches, Kept kept,
+                 Replaced replaced) {
+    const std::string_view whole(subject);
+    std::size_t done = 0;
+    for (int match = 0; match < matches.Count(); ++match) {
+        const Span span = matches.At(match, 0);
+        if (!span.present || span.begin < done) {
+            continue;
+        }
+        kept(whole.substr(done, span.begin - done));
+        replaced(match);
+        done = span.end;
+    }
+    kept(whole.substr(done));
+}
 
 // `subject` with every match replaced by `replacement`, all UTF-8. In the replacement "$$" is a
 // dollar sign and "$n" or "$nn" the text of group n (the longest number that names a group);

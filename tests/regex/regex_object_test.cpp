@@ -1,3 +1,4 @@
+#include <chrono>
 #include <climits>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -133,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"MultilineAnchorsAtLines", "^b", "a\r\nb\nb", false, true, true,
                                  2},
                       OptionCase{"SingleLineAnchorsAtStart", "^b", "a\r\nb", false, false, true, 0},
+                      // As in the dialect, not before a final line break as well.
+                      OptionCase{"SingleLineDollarOnlyAtEnd", "a$", "a\n", false, false, true, 0},
                       OptionCase{"NotGlobalTakesFirst", "a", "aaa", false, true, false, 1},
                       OptionCase{"NotGlobalNoMatch", "z", "aaa", false, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -216,6 +219,88 @@ TEST(RegexObject, CatastrophicBacktracking_IsAFailedSearch) {
     EXPECT_FALSE(regex.Create("^(a+)+$", std::string(40, 'a') + "!"));
     ExpectAnswersEmpty(regex);
 }
+
+TEST(RegexObject, SearchPastItsTimeBudget_IsAFailedSearch) {
+    // On every line `(a|aa)+b` tries each way to split the run before it fails: half a minute
+    // for this subject.
+    Text subject;
+    while (subject.size() < 256 * 1024) {
+        subject += std::string(25, 'a') + "\r\n";
+    }
+    subject += "b";
+    RegexObject regex;
+    regex.SetTimeBudget(std::chrono::milliseconds(100));
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(regex.Create("(a|aa)+b", subject));
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ExpectAnswersEmpty(regex);
+    ASSERT_TRUE(regex.Create("a", "aa"));
+    EXPECT_EQ(regex.MatchCount(), 2);
+}
+
+// Lines of every length up to 400 bytes, of letters and of letters then Han characters, broken
+// by CR LF and now and then by a lone CR or LF: a budgeted search scans in windows, and these
+// end at every kind of place, inside a character and around a CR LF among them.
+Text MixedLines() {
+    Text text;
+    for (std::size_t length = 0; length <= 400; ++length) {
+        Text han(length % 4, 'a');
+        while (han.size() < length) {
+            han += Gbk("文");
+        }
+        const char* lineBreak = length % 11 == 0 ? "\r" : length % 13 == 0 ? "\n" : "\r\n";
+        text += std::string(length, 'a') + "\r\n" + han + lineBreak;
+    }
+    return text;
+}
+
+struct BudgetedCase {
+    const char* name;
+    const char* pattern;
+};
+
+std::ostream& operator<<(std::ostream& out, const BudgetedCase& c) {
+    return out << c.name;
+}
+
+class BudgetedSearch : public ::testing::TestWithParam<BudgetedCase> {};
+
+TEST_P(BudgetedSearch, FindsWhatAnUnbudgetedSearchFinds) {
+    static const Text subject = MixedLines();
+    const Text pattern = Gbk(GetParam().pattern);
+    RegexObject plain;
+    RegexObject budgeted;
+    budgeted.SetTimeBudget(std::chrono::minutes(10));
+    ASSERT_TRUE(plain.Create(pattern, subject));
+    ASSERT_TRUE(budgeted.Create(pattern, subject));
+
+    ASSERT_EQ(budgeted.MatchCount(), plain.MatchCount());
+    for (int match = 1; match <= plain.MatchCount(); ++match) {
+        ASSERT_EQ(budgeted.MatchText(match), plain.MatchText(match)) << "match " << match;
+        ASSERT_EQ(budgeted.SubMatchText(match, 1), plain.SubMatchText(match, 1))
+            << "match " << match;
+    }
+    EXPECT_EQ(budgeted.ReplaceMatches("<>"), plain.ReplaceMatches("<>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, BudgetedSearch,
+    ::testing::Values(BudgetedCase{"Empty", ""}, BudgetedCase{"LineEnd", "$"},
+                      BudgetedCase{"LineStart", "^"}, BudgetedCase{"EmptyRepeat", "x*"},
+                      BudgetedCase{"AnyButLineBreak", "."}, BudgetedCase{"Any", R"([\s\S])"},
+                      BudgetedCase{"CrLf", R"(\r\n)"}, BudgetedCase{"Lf", R"(\n)"},
+                      BudgetedCase{"Cr", R"(\r)"}, BudgetedCase{"BeforeLf", R"((?=\n))"},
+                      BudgetedCase{"LfAfterCr", R"((?<=\r)\n)"},
+                      BudgetedCase{"WordBoundary", R"(\b)"}, BudgetedCase{"Han", "文"},
+                      BudgetedCase{"Run", "(a+)"}, BudgetedCase{"WholeLine", "^a.*$"},
+                      BudgetedCase{"BackReference", R"((a)\1)"},
+                      BudgetedCase{"HanAndLineBreak", R"(文\r?\n?)"},
+                      BudgetedCase{"AcrossLineBreak", R"(a\r\n\r?a)"},
+                      // No match at all: every call runs to the end of its window.
+                      BudgetedCase{"NoCharacterOfTheSubject", "[^a文\r\n]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegexObject, SamePatternOverHonestInput_Matches) {
     RegexObject regex;
