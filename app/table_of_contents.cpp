@@ -131,7 +131,7 @@ TableOfContents TocCollector::run() {
     Text page = ReadPage(m_address);
     m_toc.unreadPage = page.empty() ? 1 : 0;
     const bool utfPage = HasUtfCharset(page);
-    page = DecodePage(page, utfPage, false);
+    page = DecodePage(std::move(page), utfPage, false);
     m_fetched.insert(m_address);
     m_toc.siteRoot = FirstGroup(m_siteRootRegex, kSiteRootPattern, m_address);
     m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, kTitlePattern, page));
@@ -148,7 +148,7 @@ TableOfContents TocCollector::run() {
             m_toc.unreadPage = pagesRead + 1;
             break;
         }
-        page = DecodePage(page, utfPage, false);
+        page = DecodePage(std::move(page), utfPage, false);
     }
     return std::move(m_toc);
 }

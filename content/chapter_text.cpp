@@ -44,8 +44,8 @@ struct PageDecoder {
     const Controls& controls;
     bool utfPage;
 
-    Text operator()(const Text& page) const {
-        return DecodePage(page, utfPage, controls.transcodeTicked());
+    Text operator()(Text page) const {
+        return DecodePage(std::move(page), utfPage, controls.transcodeTicked());
     }
 };
 
@@ -61,9 +61,11 @@ class PageChain final {
     std::set<Text> m_addresses;
 };
 
-Text FirstPageMarkup(const Text& page, const Controls& controls, bool rewriteContinueButton) {
-    const Text prepared = controls.preprocessTicked() ? Preprocess(page) : page;
-    return rewriteContinueButton ? RewriteContinueButton(prepared) : prepared;
+Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueButton) {
+    if (controls.preprocessTicked()) {
+        page = Preprocess(std::move(page));
+    }
+    return rewriteContinueButton ? RewriteContinueButton(page) : page;
 }
 
 // The chosen blocks of every page of the chapter, each followed by CR LF; nothing when a page
@@ -72,12 +74,13 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
                                   bool rewriteContinueButton, const BackoffWait& wait) {
     PageChain chain;
     chain.admit(state.ChapterUrls[row]);
-    const Text firstPage = ReadPage(state.ChapterUrls[row], wait);
-    if (firstPage.empty()) {
+    Text page = ReadPage(state.ChapterUrls[row], wait);
+    if (page.empty()) {
         return std::nullopt;
     }
-    const PageDecoder decode{controls, HasUtfCharset(firstPage)};
-    Text page = FirstPageMarkup(decode(firstPage), controls, rewriteContinueButton);
+    // Pages are moved from step to step: a page may be tens of megabytes.
+    const PageDecoder decode{controls, HasUtfCharset(page)};
+    page = FirstPageMarkup(decode(std::move(page)), controls, rewriteContinueButton);
     Text collected;
     for (;;) {
         collected += ChooseMainBlock(page) + "\r\n";
@@ -89,11 +92,11 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
         if (!chain.admit(address)) {
             return collected;
         }
-        const Text next = ReadPage(address, wait);
-        if (next.empty()) {
+        page = ReadPage(address, wait);
+        if (page.empty()) {
             return std::nullopt;
         }
-        page = decode(next);
+        page = decode(std::move(page));
     }
 }
 
@@ -104,12 +107,11 @@ std::optional<Text> ExtractChapterText(const SharedState& state, const Controls&
     if (row < 0 || static_cast<std::size_t>(row) >= state.ChapterUrls.size()) {
         return Text();
     }
-    const std::optional<Text> blocks =
-        CollectBlocks(state, controls, row, rewriteContinueButton, wait);
+    std::optional<Text> blocks = CollectBlocks(state, controls, row, rewriteContinueButton, wait);
     if (!blocks) {
         return std::nullopt;
     }
-    Text text = HtmlToText(*blocks);
+    Text text = HtmlToText(std::move(*blocks));
     if (controls.filterEnabled()) {
         text = ApplyFilterRules(text, controls);
     }

@@ -35,7 +35,9 @@ const std::vector<Replacement>& MarkupReplacements() {
 
 Text ReplaceMarkup(Text text) {
     for (const auto& [from, to] : MarkupReplacements()) {
-        text = ReplaceText(text, from, to);
+        if (FindText(text, from) != -1) {
+            text = ReplaceText(text, from, to);
+        }
     }
     return text;
 }
@@ -50,20 +52,19 @@ bool EndsWithLineBreak(const Text& text) {
 
 } // namespace
 
-Text HtmlToText(const Text& text) {
-    const Text lines = RemoveBlankLines(ReplaceMarkup(text));
+Text HtmlToText(Text text) {
+    const Text lines = RemoveBlankLines(ReplaceMarkup(std::move(text)));
     return DeleteMatches(R"(<[\w\s\.=\-,:;%"'/\(\)]+>)", lines);
 }
 
-Text RemoveBlankLines(const Text& text) {
-    Text trimmed = text;
-    if (StartsWithLineBreak(trimmed)) {
-        trimmed.erase(0, 2);
+Text RemoveBlankLines(Text text) {
+    if (StartsWithLineBreak(text)) {
+        text.erase(0, 2);
     }
-    if (EndsWithLineBreak(trimmed)) {
-        trimmed.erase(trimmed.size() - 2);
+    if (EndsWithLineBreak(text)) {
+        text.erase(text.size() - 2);
     }
-    return DeleteMatches(R"(\n\s*\r)", trimmed);
+    return DeleteMatches(R"(\n\s*\r)", text);
 }
 
 Text WithTitleLine(const Text& title, const Text& text) {

@@ -125,7 +125,7 @@ const std::vector<std::uint16_t>& CodeOfCharacter() {
 }
 
 // Calls `take` with each character of `utf8`; a malformed sequence reads as U+FFFD.
-template <typename Take> void ReadUtf8(const std::string& utf8, Take take) {
+template <typename Take> void ReadUtf8(std::string_view utf8, Take take) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
@@ -284,7 +284,7 @@ std::string ConvertGbkToUtf8(const Text& gbk) {
     return result;
 }
 
-Text ConvertUtf8ToGbk(const std::string& utf8) {
+Text ConvertUtf8ToGbk(std::string_view utf8) {
     return EncodeGbk([&utf8](auto take) { ReadUtf8(utf8, take); });
 }
 

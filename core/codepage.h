@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "text.h"
 
@@ -13,7 +14,7 @@ namespace quill {
 // Characters that code page 936 lacks become "?".
 
 std::string ConvertGbkToUtf8(const Text& gbk);
-Text ConvertUtf8ToGbk(const std::string& utf8);
+Text ConvertUtf8ToGbk(std::string_view utf8);
 
 std::u16string ConvertGbkToUtf16(const Text& gbk);
 Text ConvertUtf16ToGbk(const std::u16string& utf16);

@@ -70,7 +70,8 @@ Text EncodeFromWide(const Bytes& wide, int codePage) {
     return FromUtf16(UnitsBeforeZero(wide), codePage);
 }
 
-Text DecodePage(const Text& page, bool utfPage, bool percentDecode) {
+// Taken by value: a page that needs no decoding is handed on without a copy.
+Text DecodePage(Text page, bool utfPage, bool percentDecode) {
     if (utfPage) {
         return Utf8ToGbk(page);
     }

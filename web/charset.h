@@ -17,6 +17,6 @@ Text EncodeFromWide(const Bytes& wide, int codePage = kCodePageAnsi);
 
 // The page-decoding rule for a document's further pages: `utfPage` is the first page's answer
 // of HasUtfCharset; `percentDecode` is whether 转码 applies (chapter pages only).
-Text DecodePage(const Text& page, bool utfPage, bool percentDecode);
+Text DecodePage(Text page, bool utfPage, bool percentDecode);
 
 } // namespace quill
