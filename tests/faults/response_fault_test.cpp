@@ -102,8 +102,7 @@ std::vector<ResponseCase> TransportCases() {
         {"BodyShorterThanItsContentLength", Serves(HalfPage(Ending::Close)), {}, kFails},
         {"BodyEndedByTheClose", Serves(UndeclaredLengthReply(FaultyPage())), ChapterBody(1)},
         {"ContinuationPageStalls", ContinuationAnswers({"", Ending::Stall}), {}, kFails},
-        {"ContinuationPageResetMidBody", ContinuationAnswers(HalfPage(Ending::Reset)), {},
-         kFails},
+        {"ContinuationPageResetMidBody", ContinuationAnswers(HalfPage(Ending::Reset)), {}, kFails},
         {"ResetOnTheFirstTries", FailsFirst(3, {"", Ending::Reset}), ChapterBody(1)},
         {"ClosedOnTheFirstTry", FailsFirst(1, {"", Ending::Close}), ChapterBody(1)},
     };
@@ -113,12 +112,16 @@ std::vector<ResponseCase> TransportCases() {
 std::vector<ResponseCase> StatusCases() {
     return {
         {"NotFoundWithoutBody", [](FaultSite&, const std::string&) {}, {}, kFails},
-        {"NotFoundPage", ServesPage(404, ChapterPage(Gbk("抱歉，您访问的页面不存在。"))), {},
+        {"NotFoundPage",
+         ServesPage(404, ChapterPage(Gbk("抱歉，您访问的页面不存在。"))),
+         {},
          kFails},
         {"GonePage", ServesPage(410, ChapterPage(Gbk("本章已删除。"))), {}, kFails},
         {"ContinuationPageNotFound", ContinuationAnswers(HttpReply(404, "")), {}, kFails},
         {"ServerErrorWithoutBody", ServesPage(500, ""), {}, kFails},
-        {"ServerErrorPage", ServesPage(500, ChapterPage(Gbk("服务器繁忙，请稍后再试。"))), {},
+        {"ServerErrorPage",
+         ServesPage(500, ChapterPage(Gbk("服务器繁忙，请稍后再试。"))),
+         {},
          kFails},
         {"EmptyPageOnEveryTry", ServesPage(200, ""), {}, kFails},
         {"BusyPageOnTheFirstTry",
@@ -163,7 +166,9 @@ std::vector<ResponseCase> BodySizeCases() {
     return {
         {"BodyAtTheCap", ServesPage(200, PageOfSize(kBodyCap)), ChapterBody(1)},
         {"DeclaredBodyAboveTheCap", ServesPage(200, PageOfSize(kBodyCap + 1)), {}, kFails},
-        {"UndeclaredBodyAboveTheCap", Serves(UndeclaredLengthReply(PageOfSize(kBodyCap + 1))), {},
+        {"UndeclaredBodyAboveTheCap",
+         Serves(UndeclaredLengthReply(PageOfSize(kBodyCap + 1))),
+         {},
          kFails},
     };
 }
@@ -200,6 +205,11 @@ std::vector<ResponseCase> CharsetCases() {
          kUtf8ReadableAsGbk},
         // Each byte that starts no valid pair becomes "?"; a lead byte never swallows the "<"
         // of the close tag after it.
+        // A character of the user-defined area, as some sites write, passes through whole and
+        // the text after it stays as it was.
+        {"UserDefinedCharacter",
+         ServesPage(200, ChapterPage(Gbk("前文") + "\xAA\xA1" + Gbk("中文字句x中"))),
+         Gbk("前文") + "\xAA\xA1" + Gbk("中文字句x中")},
         {"InvalidGbkPairs",
          ServesPage(200, ChapterPage(Gbk("正文甲") + "\xFF" + Gbk("乙") +
                                      "\x81"
