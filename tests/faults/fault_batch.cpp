@@ -24,8 +24,9 @@ Text StoredChapter(int row, const Text& text) {
 
 } // namespace
 
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step) {
-    return testing::WaitUntil(done, step, kHangBound);
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step,
+             std::chrono::milliseconds bound) {
+    return testing::WaitUntil(done, step, bound);
 }
 
 FaultBatchTest::FaultBatchTest() {
@@ -55,9 +56,9 @@ void FaultBatchTest::startBatch() {
     StartDownload(m_context);
 }
 
-bool FaultBatchTest::finishBatch() {
+bool FaultBatchTest::finishBatch(std::chrono::milliseconds bound) {
     return !m_batchStarted || WaitFor([this] { return m_controls.batchCommandsEnabled(); },
-                                      [this] { ShowProgress(m_context); });
+                                      [this] { ShowProgress(m_context); }, bound);
 }
 
 void FaultBatchTest::listRows(const std::vector<std::string>& paths) {
@@ -70,12 +71,13 @@ void FaultBatchTest::listRows(const std::vector<std::string>& paths) {
     m_controls.fillRows(m_state.ChapterTitles);
 }
 
-bool FaultBatchTest::runBatch() {
+bool FaultBatchTest::runBatch(std::chrono::milliseconds bound) {
     startBatch();
-    return finishBatch();
+    return finishBatch(bound);
 }
 
-void FaultBatchTest::expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows) {
+void FaultBatchTest::expectBook(const std::vector<Text>& texts,
+                                const std::vector<int>& failedRows) {
     Text book = m_state.BookTitle + "\r\n";
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         if (!texts[row].empty()) {

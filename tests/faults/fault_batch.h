@@ -15,8 +15,9 @@
 
 namespace quill::testing {
 
-// Polls `done`, running `step` between polls, for kHangBound at most.
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step = {});
+// Polls `done`, running `step` between polls, for `bound` at most.
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step = {},
+             std::chrono::milliseconds bound = kHangBound);
 
 // A batch over chapters served by a misbehaving site, written to a fresh output directory.
 // Row r's title is ChapterTitle(r); every row starts ticked and "待下载".
@@ -27,11 +28,11 @@ class FaultBatchTest : public ::testing::Test {
 
     void listRows(const std::vector<std::string>& paths);
     // Presses "下载" and drives the timer until the batch gives the commands back, its last
-    // act. False when that took longer than kHangBound.
-    bool runBatch();
+    // act. False when that took longer than `bound`.
+    bool runBatch(std::chrono::milliseconds bound = kHangBound);
     // The same in two steps, for a test that acts while the batch runs.
     void startBatch();
-    bool finishBatch();
+    bool finishBatch(std::chrono::milliseconds bound = kHangBound);
     // For each row, the chapter text its worker should have stored, empty for a row that must
     // be left out: the book holds exactly the stored ones, in row order, and only they are
     // "下载完成". The `failedRows` are "下载失败", the other rows left out "待下载".

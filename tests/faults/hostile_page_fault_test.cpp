@@ -1,3 +1,4 @@
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -9,6 +10,9 @@ namespace quill::testing {
 namespace {
 
 constexpr std::size_t kMegabyte = 1 << 20;
+// A page of tens of megabytes takes a few seconds in a plain build and many times that under
+// the sanitizers.
+constexpr std::chrono::minutes kLargePageBound{4};
 
 // Pages far larger than a chapter, within what a fetch accepts.
 FetchLimits LargePageLimits() {
@@ -57,7 +61,7 @@ TEST_F(HostilePageTest, sixtyMegabytePage_givesItsWholeText) {
     const LongText story = HanParagraphs(60 * kMegabyte);
     m_site.servePage("/c/1.html", ChapterPage(story.markup));
 
-    ASSERT_TRUE(runBatch());
+    ASSERT_TRUE(runBatch(kLargePageBound));
 
     // Compared whole but not printed: a failure would print 60 MB twice.
     const Text expected = m_state.BookTitle + "\r\n" + ChapterTitle(0) + "\r\n" + ChapterTitle(0) +
