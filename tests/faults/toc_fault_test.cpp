@@ -1,7 +1,7 @@
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -104,14 +104,14 @@ std::vector<TocCase> CycleCases() {
 // page's chapters stay.
 std::vector<TocCase> SecondPageFaultCases() {
     return {
-        {"SecondPageStalls", SecondPageAnswers({"", Ending::Stall}), 5, Gbk("故障之书"),
-         1 + kTries, 2},
+        {"SecondPageStalls", SecondPageAnswers({"", Ending::Stall}), 5, Gbk("故障之书"), 1 + kTries,
+         2},
         {"SecondPageResetMidBody", SecondPageAnswers(HalfTocPage(Ending::Reset)), 5,
          Gbk("故障之书"), 1 + kTries, 2},
         {"SecondPageTruncated", SecondPageAnswers(HalfTocPage(Ending::Close)), 5, Gbk("故障之书"),
          1 + kTries, 2},
-        {"SecondPageBusy", SecondPageAnswers(HttpReply(503, Gbk("服务器繁忙"))), 5,
-         Gbk("故障之书"), 1 + kTries, 2},
+        {"SecondPageBusy", SecondPageAnswers(HttpReply(503, Gbk("服务器繁忙"))), 5, Gbk("故障之书"),
+         1 + kTries, 2},
         {"SecondPageNotFound", SecondPageAnswers(HttpReply(404, Gbk("页面不存在"))), 5,
          Gbk("故障之书"), 2, 2},
         {"SecondPageAboveTheCap",
@@ -123,7 +123,10 @@ std::vector<TocCase> SecondPageFaultCases() {
          [](FaultSite& site) {
              site.serve(kFirstPage, RawReply{"", Ending::Stall});
          },
-         0, {}, kTries, 1},
+         0,
+         {},
+         kTries,
+         1},
     };
 }
 
@@ -150,12 +153,11 @@ std::vector<TocCase> RecoveredPageCases() {
     };
     return {
         {"SecondPageBusyOnce",
-         both(tocPages,
-              failsOnce(kSecondPage, HttpReply(503, Gbk("服务器繁忙")), TocPage(6, 10))),
+         both(tocPages, failsOnce(kSecondPage, HttpReply(503, Gbk("服务器繁忙")), TocPage(6, 10))),
          10, Gbk("故障之书"), 3},
         {"FirstPageResetOnce",
-         both(tocPages, failsOnce(kFirstPage, {"", Ending::Reset}, TocPage(1, 5, kSecondPage))),
-         10, Gbk("故障之书"), 3},
+         both(tocPages, failsOnce(kFirstPage, {"", Ending::Reset}, TocPage(1, 5, kSecondPage))), 10,
+         Gbk("故障之书"), 3},
     };
 }
 
