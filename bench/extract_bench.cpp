@@ -26,10 +26,22 @@ constexpr int kChapters = 60;
 constexpr std::size_t kPageBytes = 30 * 1024;
 constexpr int kTextParagraphs = 24;
 constexpr int kThreadsAtOnce = 6;
+// The chapters measured are those of three pages.
+constexpr int kPartsPerChapter = 3;
+
+demo::Prose PartProse(int chapter, int part) {
+    return demo::Prose(static_cast<std::uint64_t>(chapter) * 16 + static_cast<std::uint64_t>(part));
+}
+
+// The first paragraph LongerText gives a part: found in a chapter's text only when that part
+// was read.
+Text FirstParagraph(int chapter, int part) {
+    return PartProse(chapter, part).Paragraph();
+}
 
 // About 2,500 Han characters of prose per page, as the text of a real chapter page holds.
 Text LongerText(int chapter, int part) {
-    demo::Prose prose(static_cast<std::uint64_t>(chapter) * 16 + static_cast<std::uint64_t>(part));
+    demo::Prose prose = PartProse(chapter, part);
     TextArray paragraphs;
     for (int i = 0; i < kTextParagraphs; ++i) {
         paragraphs.push_back(prose.Paragraph());
@@ -78,7 +90,7 @@ class BenchSite final {
         m_started = m_site.start();
         const demo::DemoBook& book = m_site.book();
         for (int chapter = 0; chapter < book.chapterCount(); ++chapter) {
-            if (book.partCount(chapter) == 3) {
+            if (book.partCount(chapter) == kPartsPerChapter) {
                 addChapter(book, chapter);
             }
         }
@@ -99,7 +111,7 @@ class BenchSite final {
   private:
     void addChapter(const demo::DemoBook& book, int chapter) {
         m_rows.push_back(chapter);
-        for (int part = 0; part < 3; ++part) {
+        for (int part = 0; part < kPartsPerChapter; ++part) {
             const std::string path = demo::ChapterPath(chapter, part);
             m_pages.push_back(RealisticPage(book, chapter, part));
             m_site.addPage(path, m_pages.back());
@@ -144,6 +156,15 @@ std::size_t TotalBytes(const TextArray& pages) {
     return bytes;
 }
 
+bool HoldsEveryPart(const Text& text, int chapter) {
+    for (int part = 0; part < kPartsPerChapter; ++part) {
+        if (FindText(text, FirstParagraph(chapter, part)) == -1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_ExtractChapterText(benchmark::State& bench) {
     if (!Ready(bench)) {
         return;
@@ -154,8 +175,8 @@ void BM_ExtractChapterText(benchmark::State& bench) {
     for (auto _ : bench) {
         const std::optional<Text> text =
             ExtractChapterText(Site().state(), Site().controls(), rows[next % rows.size()], false);
-        if (!text || text->empty()) {
-            bench.SkipWithError("a chapter came back empty");
+        if (!text || !HoldsEveryPart(*text, rows[next % rows.size()])) {
+            bench.SkipWithError("a chapter came back without all of its pages");
             break;
         }
         chars += text->size();
@@ -181,7 +202,7 @@ void BM_FetchThreePages(benchmark::State& bench) {
     const std::vector<std::string>& addresses = Site().addresses();
     std::size_t next = 0;
     for (auto _ : bench) {
-        for (int part = 0; part < 3; ++part) {
+        for (int part = 0; part < kPartsPerChapter; ++part) {
             benchmark::DoNotOptimize(FetchPage(addresses[next++ % addresses.size()]));
         }
     }

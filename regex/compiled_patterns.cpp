@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "dialect_translation.h"
+
 namespace quill::regex_detail {
 namespace {
 
@@ -35,8 +37,11 @@ SharedCode Compile(const std::string& pattern, std::uint32_t options) {
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANYCRLF);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                     options, &error, &errorOffset, context.get());
+    // Translated here, once per pattern, rather than on every search.
+    const std::string translated = TranslateDialect(pattern);
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
+                      &error, &errorOffset, context.get());
     if (code == nullptr) {
         return nullptr;
     }

@@ -234,7 +234,7 @@ std::size_t Search::LastStart() const {
 
 std::optional<MatchList> FindAllMatches(const std::string& pattern, const std::string& subject,
                                         const SearchOptions& options) {
-    SharedCode code = CompiledPattern(TranslateDialect(pattern), CompileOptions(options));
+    SharedCode code = CompiledPattern(pattern, CompileOptions(options));
     if (!code) {
         return std::nullopt;
     }

@@ -20,11 +20,19 @@ TransferRequest DefaultGet(const Text& address) {
     return request;
 }
 
-TransferResult FetchPaced(const TransferRequest& request) {
-    HostSlot slot(UrlHost(request.url, true));
-    TransferResult result = RunTransfer(request);
-    slot.report(VerdictOf(result));
-    return result;
+struct Answer {
+    TransferResult result;
+    Verdict verdict;
+};
+
+// One try, in its place among the requests in flight to the host; the host's pacing learns
+// what came of it.
+Answer FetchPaced(const TransferRequest& request, const std::string& host) {
+    HostSlot slot(host);
+    Answer answer{RunTransfer(request), Verdict::Permanent};
+    answer.verdict = VerdictOf(answer.result);
+    slot.report(answer.verdict);
+    return answer;
 }
 
 } // namespace
@@ -36,16 +44,16 @@ void SleepThrough(std::chrono::milliseconds delay) {
 Text ReadPage(const Text& address, const BackoffWait& wait) {
     const FetchLimits limits = CurrentFetchLimits();
     const TransferRequest request = DefaultGet(address);
+    const std::string host = UrlHost(address, true);
     for (int attempt = 1;; ++attempt) {
-        const TransferResult result = FetchPaced(request);
-        const Verdict verdict = VerdictOf(result);
-        if (verdict == Verdict::Page) {
-            return TextFromBytes(result.body);
+        const Answer answer = FetchPaced(request, host);
+        if (answer.verdict == Verdict::Page) {
+            return TextFromBytes(answer.result.body);
         }
-        if (!WorthRetrying(verdict) || attempt >= limits.attempts) {
+        if (!WorthRetrying(answer.verdict) || attempt >= limits.attempts) {
             return {};
         }
-        wait(BackoffDelay(attempt, RetryAfterSeconds(result.rawHeaders), limits));
+        wait(BackoffDelay(attempt, RetryAfterSeconds(answer.result.rawHeaders), limits));
     }
 }
 
