@@ -4,9 +4,12 @@
 // per second on one thread and on six, and the parts of one call measured on their own.
 
 #include <benchmark/benchmark.h>
+#include <map>
 
 #include "content/chapter_text.h"
 #include "content/continuation_link.h"
+#include "content/filter_rules.h"
+#include "content/han_count.h"
 #include "content/main_block.h"
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
@@ -107,6 +110,12 @@ class BenchSite final {
     const std::vector<int>& rows() const { return m_rows; }
     const std::vector<std::string>& addresses() const { return m_addresses; }
     const TextArray& pages() const { return m_pages; }
+    // The same pages as the site serves them, from memory: an address the site does not
+    // serve gives the empty text, as an unreadable page does.
+    Text pageAt(const Text& address) const {
+        const auto found = m_pageOf.find(address);
+        return found == m_pageOf.end() ? Text() : found->second;
+    }
 
   private:
     void addChapter(const demo::DemoBook& book, int chapter) {
@@ -116,6 +125,7 @@ class BenchSite final {
             m_pages.push_back(RealisticPage(book, chapter, part));
             m_site.addPage(path, m_pages.back());
             m_addresses.push_back(m_site.url(path));
+            m_pageOf.emplace(m_addresses.back(), m_pages.back());
         }
     }
 
@@ -133,6 +143,7 @@ class BenchSite final {
     std::vector<int> m_rows;
     std::vector<std::string> m_addresses;
     TextArray m_pages;
+    std::map<Text, Text> m_pageOf;
 };
 
 BenchSite& Site() {
@@ -165,26 +176,30 @@ bool HoldsEveryPart(const Text& text, int chapter) {
     return true;
 }
 
-void BM_ExtractChapterText(benchmark::State& bench) {
-    if (!Ready(bench)) {
-        return;
-    }
+// Extracts chapter after chapter from `pages`; false when a chapter came back without all of
+// its pages, so that no figure is reported for work skipped.
+bool ExtractChapters(benchmark::State& bench, const PageSource& pages) {
     const std::vector<int>& rows = Site().rows();
     std::size_t next = static_cast<std::size_t>(bench.thread_index());
-    std::size_t chars = 0;
     for (auto _ : bench) {
+        const int row = rows[next % rows.size()];
         const std::optional<Text> text =
-            ExtractChapterText(Site().state(), Site().controls(), rows[next % rows.size()], false);
-        if (!text || !HoldsEveryPart(*text, rows[next % rows.size()])) {
+            ExtractChapterText(Site().state(), Site().controls(), row, false, pages);
+        if (!text || !HoldsEveryPart(*text, row)) {
             bench.SkipWithError("a chapter came back without all of its pages");
-            break;
+            return false;
         }
-        chars += text->size();
         next += static_cast<std::size_t>(bench.threads());
     }
-    benchmark::DoNotOptimize(chars);
     bench.SetItemsProcessed(bench.iterations());
     bench.SetLabel("chapters");
+    return true;
+}
+
+void BM_ExtractChapterText(benchmark::State& bench) {
+    if (Ready(bench)) {
+        ExtractChapters(bench, WebPages());
+    }
 }
 BENCHMARK(BM_ExtractChapterText)
     ->Threads(1)
@@ -192,7 +207,22 @@ BENCHMARK(BM_ExtractChapterText)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The parts of one chapter: three fetches, three page decodings, three block choices, three
+// The work of ExtractChapterText without the fetch: the pages come from memory. The bytes are
+// those of the chapters' GBK markup, per second of this thread's CPU time.
+void BM_ExtractChapterTextFromMemory(benchmark::State& bench) {
+    if (!Ready(bench)) {
+        return;
+    }
+    const PageSource pages = [](const Text& address) { return Site().pageAt(address); };
+    if (ExtractChapters(bench, pages)) {
+        bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * kPartsPerChapter *
+                                                          TotalBytes(Site().pages()) /
+                                                          Site().pages().size()));
+    }
+}
+BENCHMARK(BM_ExtractChapterTextFromMemory)->Unit(benchmark::kMicrosecond);
+
+// The parts of one chapter: three fetches, three page conversions, three block choices, three
 // link searches, one HtmlToText. Each over the same three pages.
 
 void BM_FetchThreePages(benchmark::State& bench) {
@@ -210,49 +240,74 @@ void BM_FetchThreePages(benchmark::State& bench) {
 }
 BENCHMARK(BM_FetchThreePages)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Runs `part` over the three pages of a chapter, chapter after chapter.
-template <typename Part> void OverThreePages(benchmark::State& bench, Part part) {
-    const TextArray& pages = Site().pages();
+// Runs `part` over the three pages of a chapter, chapter after chapter; `pages` holds the
+// pages in the form `part` takes.
+template <typename Page, typename Part>
+void OverThreePages(benchmark::State& bench, const std::vector<Page>& pages, Part part) {
     std::size_t next = 0;
     for (auto _ : bench) {
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < kPartsPerChapter; ++page) {
             benchmark::DoNotOptimize(part(pages[next++ % pages.size()]));
         }
     }
     bench.SetItemsProcessed(bench.iterations());
-    bench.SetBytesProcessed(
-        static_cast<std::int64_t>(bench.iterations() * 3 * TotalBytes(pages) / pages.size()));
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * kPartsPerChapter *
+                                                      TotalBytes(Site().pages()) / pages.size()));
 }
 
-void BM_CharsetAndDecode(benchmark::State& bench) {
-    OverThreePages(bench,
-                   [](const Text& page) { return DecodePage(page, HasUtfCharset(page), false); });
+// Every page converted for the engine once, as an extraction converts it.
+const std::vector<Subject>& PageSubjects() {
+    static const std::vector<Subject> subjects = [] {
+        std::vector<Subject> converted;
+        for (const Text& page : Site().pages()) {
+            converted.emplace_back(page);
+        }
+        return converted;
+    }();
+    return subjects;
 }
-BENCHMARK(BM_CharsetAndDecode)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertPage(benchmark::State& bench) {
+    OverThreePages(bench, Site().pages(), [](const Text& page) { return Subject(page); });
+}
+BENCHMARK(BM_ConvertPage)->Unit(benchmark::kMicrosecond);
+
+void BM_HasUtfCharset(benchmark::State& bench) {
+    OverThreePages(bench, PageSubjects(), [](const Subject& page) { return HasUtfCharset(page); });
+}
+BENCHMARK(BM_HasUtfCharset)->Unit(benchmark::kMicrosecond);
 
 void BM_ChooseMainBlock(benchmark::State& bench) {
-    OverThreePages(bench, [](const Text& page) { return ChooseMainBlock(page); });
+    OverThreePages(bench, PageSubjects(),
+                   [](const Subject& page) { return ChooseMainBlock(page); });
 }
 BENCHMARK(BM_ChooseMainBlock)->Unit(benchmark::kMicrosecond);
 
 void BM_FindContinuationLink(benchmark::State& bench) {
-    OverThreePages(bench, [](const Text& page) { return FindContinuationLink(page); });
+    OverThreePages(bench, PageSubjects(),
+                   [](const Subject& page) { return FindContinuationLink(page); });
 }
 BENCHMARK(BM_FindContinuationLink)->Unit(benchmark::kMicrosecond);
 
 void BM_CountHanCharsOfPage(benchmark::State& bench) {
-    OverThreePages(bench, [](const Text& page) { return CountHanChars(page); });
+    OverThreePages(bench, PageSubjects(), [](const Subject& page) { return CountHanChars(page); });
 }
 BENCHMARK(BM_CountHanCharsOfPage)->Unit(benchmark::kMicrosecond);
 
-void BM_HtmlToTextOfChapter(benchmark::State& bench) {
-    const TextArray& pages = Site().pages();
+// The chosen blocks of each chapter's three pages, as HtmlToText gets them.
+TextArray ChapterBlocks() {
+    const std::vector<Subject>& pages = PageSubjects();
     TextArray chapters;
-    for (std::size_t first = 0; first + 2 < pages.size(); first += 3) {
+    for (std::size_t first = 0; first + 2 < pages.size(); first += kPartsPerChapter) {
         chapters.push_back(ChooseMainBlock(pages[first]) + "\r\n" +
                            ChooseMainBlock(pages[first + 1]) + "\r\n" +
                            ChooseMainBlock(pages[first + 2]) + "\r\n");
     }
+    return chapters;
+}
+
+void BM_HtmlToTextOfChapter(benchmark::State& bench) {
+    const TextArray chapters = ChapterBlocks();
     std::size_t next = 0;
     for (auto _ : bench) {
         benchmark::DoNotOptimize(HtmlToText(chapters[next++ % chapters.size()]));
@@ -262,9 +317,9 @@ void BM_HtmlToTextOfChapter(benchmark::State& bench) {
 BENCHMARK(BM_HtmlToTextOfChapter)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaceholderFilters(benchmark::State& bench) {
-    const Text text = HtmlToText(ChooseMainBlock(Site().pages().front()));
+    const Subject lines = HtmlToLines(ChapterBlocks().front());
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(ApplyFilterRules(text, Site().controls()));
+        benchmark::DoNotOptimize(ApplyFilterRules(lines, Site().controls()));
     }
 }
 BENCHMARK(BM_PlaceholderFilters)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/continuation_link.h"
+#include "content/filter_rules.h"
 #include "content/main_block.h"
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
@@ -68,19 +69,30 @@ Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueBu
     return rewriteContinueButton ? RewriteContinueButton(page) : page;
 }
 
+// Whether the first page's markup may differ from the page as read, so that its searches need
+// the markup converted anew.
+bool FirstPageMayChange(const PageDecoder& decode, bool rewriteContinueButton) {
+    return decode.utfPage || decode.controls.transcodeTicked() ||
+           decode.controls.preprocessTicked() || rewriteContinueButton;
+}
+
 // The chosen blocks of every page of the chapter, each followed by CR LF; nothing when a page
-// could not be read.
+// could not be read. Each page is converted for the engine once, and every search over it
+// shares that subject.
 std::optional<Text> CollectBlocks(const SharedState& state, const Controls& controls, int row,
-                                  bool rewriteContinueButton, const BackoffWait& wait) {
+                                  bool rewriteContinueButton, const PageSource& pages) {
     PageChain chain;
     chain.admit(state.ChapterUrls[row]);
-    Text page = ReadPage(state.ChapterUrls[row], wait);
-    if (page.empty()) {
+    Text read = pages(state.ChapterUrls[row]);
+    if (read.empty()) {
         return std::nullopt;
     }
     // Pages are moved from step to step: a page may be tens of megabytes.
+    Subject page(std::move(read));
     const PageDecoder decode{controls, HasUtfCharset(page)};
-    page = FirstPageMarkup(decode(std::move(page)), controls, rewriteContinueButton);
+    if (FirstPageMayChange(decode, rewriteContinueButton)) {
+        page = Subject(FirstPageMarkup(decode(page.ToText()), controls, rewriteContinueButton));
+    }
     Text collected;
     for (;;) {
         collected += ChooseMainBlock(page) + "\r\n";
@@ -92,30 +104,31 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
         if (!chain.admit(address)) {
             return collected;
         }
-        page = ReadPage(address, wait);
-        if (page.empty()) {
+        read = pages(address);
+        if (read.empty()) {
             return std::nullopt;
         }
-        page = decode(std::move(page));
+        page = Subject(decode(std::move(read)));
     }
 }
 
 } // namespace
 
 std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
-                                       bool rewriteContinueButton, const BackoffWait& wait) {
+                                       bool rewriteContinueButton, const PageSource& pages) {
     if (row < 0 || static_cast<std::size_t>(row) >= state.ChapterUrls.size()) {
         return Text();
     }
-    std::optional<Text> blocks = CollectBlocks(state, controls, row, rewriteContinueButton, wait);
+    std::optional<Text> blocks = CollectBlocks(state, controls, row, rewriteContinueButton, pages);
     if (!blocks) {
         return std::nullopt;
     }
-    Text text = HtmlToText(std::move(*blocks));
+    // The text stays converted through the cleanup and the filter rules, and comes back once.
+    Subject text = HtmlToLines(std::move(*blocks));
     if (controls.filterEnabled()) {
         text = ApplyFilterRules(text, controls);
     }
-    return text;
+    return text.ToText();
 }
 
 } // namespace quill

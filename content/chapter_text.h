@@ -12,9 +12,10 @@ namespace quill {
 // The cleaned text of the chapter in list row `row` (0-based), its continuation pages
 // included. Reads ChapterUrls and SiteRoot of `state` and the check boxes through `controls`.
 // Nothing when one of the chapter's pages could not be read: a chapter comes whole or not at
-// all. `wait` is how the calling thread waits between two tries of a page.
+// all. Pages come from `pages`: the web, waiting between two tries of a page as the calling
+// thread does.
 std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
                                        bool rewriteContinueButton,
-                                       const BackoffWait& wait = SleepThrough);
+                                       const PageSource& pages = WebPages());
 
 } // namespace quill

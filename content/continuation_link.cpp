@@ -1,26 +1,32 @@
 #include "content/continuation_link.h"
 
-#include "core/codepage.h"
 #include "regex/regex_object.h"
 
 namespace quill {
 namespace {
 
-const char* const kNextPagePattern =
-    R"(href=["']*([\w/:\-\.]+)["']*["'\w\s=]*>下一页[:\u4e00-\u9fa5\s\(\)\w]*</a>)";
-const char* const kNextChapterPattern = R"(href=["']*([\w/:\-\.]+)["']*["'\w\s=]*>下一章</a>)";
+const FixedPattern& NextChapterPattern() {
+    static const FixedPattern pattern(R"(href=["']*([\w/:\-\.]+)["']*["'\w\s=]*>下一章</a>)");
+    return pattern;
+}
 
-Text FirstLink(const char* pattern, const Text& page) {
+Text FirstLink(const FixedPattern& pattern, const Subject& page) {
     RegexObject links;
-    links.Create(Gbk(pattern), page);
+    links.Create(pattern, page);
     return links.SubMatchText(1, 1);
 }
 
 } // namespace
 
-Text FindContinuationLink(const Text& page) {
-    const Text nextPage = FirstLink(kNextPagePattern, page);
-    return nextPage.empty() ? FirstLink(kNextChapterPattern, page) : nextPage;
+const FixedPattern& NextPagePattern() {
+    static const FixedPattern pattern(
+        R"(href=["']*([\w/:\-\.]+)["']*["'\w\s=]*>下一页[:\u4e00-\u9fa5\s\(\)\w]*</a>)");
+    return pattern;
+}
+
+Text FindContinuationLink(const Subject& page) {
+    const Text nextPage = FirstLink(NextPagePattern(), page);
+    return nextPage.empty() ? FirstLink(NextChapterPattern(), page) : nextPage;
 }
 
 } // namespace quill

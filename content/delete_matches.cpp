@@ -3,17 +3,31 @@
 #include "regex/regex_object.h"
 
 namespace quill {
+namespace {
+
+Subject KeptOrAsItWas(const RegexObject& regex, bool searched, const Subject& text) {
+    return searched ? regex.KeptSubject() : text;
+}
+
+} // namespace
 
 Text DeleteMatches(const Text& pattern, const Text& text,
                    std::optional<std::chrono::milliseconds> timeBudget) {
+    return DeleteMatches(pattern, Subject(text), timeBudget).ToText();
+}
+
+Subject DeleteMatches(const Text& pattern, const Subject& text,
+                      std::optional<std::chrono::milliseconds> timeBudget) {
     RegexObject regex;
     if (timeBudget) {
         regex.SetTimeBudget(*timeBudget);
     }
-    if (!regex.Create(pattern, text)) {
-        return text;
-    }
-    return regex.ReplaceMatches();
+    return KeptOrAsItWas(regex, regex.Create(pattern, text), text);
+}
+
+Subject DeleteMatches(const FixedPattern& pattern, const Subject& text) {
+    RegexObject regex;
+    return KeptOrAsItWas(regex, regex.Create(pattern, text), text);
 }
 
 } // namespace quill

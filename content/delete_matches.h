@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/text.h"
+#include "regex/fixed_pattern.h"
+#include "regex/subject.h"
 
 namespace quill {
 
@@ -17,5 +19,9 @@ inline constexpr std::chrono::seconds kUserPatternTimeBudget{1};
 // remove.
 Text DeleteMatches(const Text& pattern, const Text& text,
                    std::optional<std::chrono::milliseconds> timeBudget = std::nullopt);
+// The same over a converted text, which stays converted for the next step.
+Subject DeleteMatches(const Text& pattern, const Subject& text,
+                      std::optional<std::chrono::milliseconds> timeBudget = std::nullopt);
+Subject DeleteMatches(const FixedPattern& pattern, const Subject& text);
 
 } // namespace quill

@@ -1,16 +1,20 @@
+#include "content/filter_rules.h"
+
 #include "content/delete_matches.h"
-#include "content/text_cleanup.h"
 #include "core/text_rules.h"
 
 namespace quill {
 
-// A rule that runs out of its time budget is skipped like a rejected rule.
-Text ApplyFilterRules(const Text& text, const Controls& controls) {
-    Text filtered = text;
+Subject ApplyFilterRules(const Subject& text, const Controls& controls) {
+    Subject filtered = text;
     for (const Text& rule : SplitText(controls.filterRules(), "\r\n")) {
         filtered = DeleteMatches(rule, filtered, kUserPatternTimeBudget);
     }
     return filtered;
+}
+
+Text ApplyFilterRules(const Text& text, const Controls& controls) {
+    return ApplyFilterRules(Subject(text), controls).ToText();
 }
 
 } // namespace quill

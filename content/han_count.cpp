@@ -1,59 +1,44 @@
-#include <array>
+#include "content/han_count.h"
 
-#include "content/text_cleanup.h"
-#include "core/codepage.h"
-#include "core/text_rules.h"
+#include <string_view>
 
 namespace quill {
 namespace {
 
-using HanTable = std::array<bool, 0x10000>;
+constexpr char32_t kFirstHan = 0x4E00;
+constexpr char32_t kLastHan = 0x9FA5;
 
-bool IsHanCodePoint(char16_t unit) {
-    return unit >= 0x4E00 && unit <= 0x9FA5;
+unsigned char ByteAt(std::string_view utf8, std::size_t at) {
+    return static_cast<unsigned char>(utf8[at]);
 }
 
-bool DecodesToHan(unsigned lead, unsigned trail) {
-    const Text pair{static_cast<char>(lead), static_cast<char>(trail)};
-    const std::u16string wide = ConvertGbkToUtf16(pair);
-    return wide.size() == 1 && IsHanCodePoint(wide[0]);
-}
-
-// Every double-byte code once, through the same conversion the regex engine's input takes, so
-// the count agrees with the engine's class [\u4e00-\u9fa5].
-HanTable BuildHanTable() {
-    HanTable table{};
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            table[lead << 8 | trail] = DecodesToHan(lead, trail);
-        }
-    }
-    return table;
-}
-
-const HanTable& HanCodes() {
-    static const HanTable table = BuildHanTable();
-    return table;
-}
-
-unsigned CodeAt(const Text& text, std::size_t offset) {
-    return static_cast<unsigned char>(text[offset]) << 8 |
-           static_cast<unsigned char>(text[offset + 1]);
+// The character of the three-byte sequence at `at`.
+char32_t ThreeByteCharacter(std::string_view utf8, std::size_t at) {
+    return (ByteAt(utf8, at) & 0x0Fu) << 12 | (ByteAt(utf8, at + 1) & 0x3Fu) << 6 |
+           (ByteAt(utf8, at + 2) & 0x3Fu);
 }
 
 } // namespace
 
-int CountHanChars(const Text& text) {
-    const HanTable& han = HanCodes();
+// A subject is well-formed UTF-8, so a byte 0xE4..0xE9 always starts a character, and every
+// character of the range starts with one.
+int CountHanChars(const Subject& text) {
+    const std::string_view utf8 = text.Utf8();
     int count = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const int width = CharWidthAt(text, at);
-        if (width == 2 && han[CodeAt(text, at)]) {
-            ++count;
+    for (std::size_t at = 0; at + 2 < utf8.size(); ++at) {
+        const unsigned char lead = ByteAt(utf8, at);
+        if (lead < 0xE4 || lead > 0xE9) {
+            continue;
         }
-        at += width;
+        const char32_t character = ThreeByteCharacter(utf8, at);
+        count += character >= kFirstHan && character <= kLastHan ? 1 : 0;
+        at += 2;
     }
     return count;
+}
+
+int CountHanChars(const Text& text) {
+    return CountHanChars(Subject(text));
 }
 
 } // namespace quill

@@ -1,41 +1,43 @@
 #include "content/main_block.h"
 
-#include <utility>
-
-#include "content/text_cleanup.h"
+#include "content/han_count.h"
 #include "regex/regex_object.h"
 
 namespace quill {
 namespace {
 
-const char* const kBlockPattern = R"(<div.*?>([\s\S]*?)</div>|<span.*?>([\s\S]*?)</span>)";
+const FixedPattern& BlockPattern() {
+    static const FixedPattern pattern(R"(<div.*?>([\s\S]*?)</div>|<span.*?>([\s\S]*?)</span>)");
+    return pattern;
+}
 
-Text BlockContent(const RegexObject& blocks, int match) {
-    const Text div = blocks.SubMatchText(match, 1);
-    return div.empty() ? blocks.SubMatchText(match, 2) : div;
+// Blocks are counted where they stand in the page; only the chosen one is converted.
+Subject BlockContent(const RegexObject& blocks, int match) {
+    const Subject div = blocks.SubMatchSubject(match, 1);
+    return div.Empty() ? blocks.SubMatchSubject(match, 2) : div;
 }
 
 } // namespace
 
-Text ChooseMainBlock(const Text& page) {
+Text ChooseMainBlock(const Subject& page) {
     const int total = CountHanChars(page);
     RegexObject blocks;
-    blocks.Create(kBlockPattern, page);
+    blocks.Create(BlockPattern(), page);
     int bestCount = 0;
-    Text bestBlock;
+    Subject bestBlock;
     for (int match = 1; match <= blocks.MatchCount(); ++match) {
-        Text block = BlockContent(blocks, match);
+        Subject block = BlockContent(blocks, match);
         const int count = CountHanChars(block);
         // A block with more than half of the page's Han characters cannot be beaten.
         if (2 * count > total) {
-            return block;
+            return block.ToText();
         }
         if (count > bestCount) {
             bestCount = count;
             bestBlock = std::move(block);
         }
     }
-    return bestBlock;
+    return bestBlock.ToText();
 }
 
 } // namespace quill

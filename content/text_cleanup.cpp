@@ -50,21 +50,34 @@ bool EndsWithLineBreak(const Text& text) {
     return text.size() >= 2 && text.compare(text.size() - 2, 2, kLineBreak) == 0;
 }
 
-} // namespace
-
-Text HtmlToText(Text text) {
-    const Text lines = RemoveBlankLines(ReplaceMarkup(std::move(text)));
-    return DeleteMatches(R"(<[\w\s\.=\-,:;%"'/\(\)]+>)", lines);
-}
-
-Text RemoveBlankLines(Text text) {
+Text WithoutOuterLineBreaks(Text text) {
     if (StartsWithLineBreak(text)) {
         text.erase(0, 2);
     }
     if (EndsWithLineBreak(text)) {
         text.erase(text.size() - 2);
     }
-    return DeleteMatches(R"(\n\s*\r)", text);
+    return text;
+}
+
+Subject WithoutBlankLines(Text text) {
+    static const FixedPattern blankLine(R"(\n\s*\r)");
+    return DeleteMatches(blankLine, Subject(WithoutOuterLineBreaks(std::move(text))));
+}
+
+} // namespace
+
+Text HtmlToText(Text text) {
+    return HtmlToLines(std::move(text)).ToText();
+}
+
+Subject HtmlToLines(Text text) {
+    static const FixedPattern tag(R"(<[\w\s\.=\-,:;%"'/\(\)]+>)");
+    return DeleteMatches(tag, WithoutBlankLines(ReplaceMarkup(std::move(text))));
+}
+
+Text RemoveBlankLines(Text text) {
+    return WithoutBlankLines(std::move(text)).ToText();
 }
 
 Text WithTitleLine(const Text& title, const Text& text) {

@@ -27,8 +27,9 @@ void StoreChapter(DownloadContext& context, int row) {
     }
     SharedState& state = context.state;
     const std::optional<Text> text = ExtractChapterText(
-        state, context.controls, row, false,
-        [&state](std::chrono::milliseconds delay) { WaitOutsideWorkerPlace(state, delay); });
+        state, context.controls, row, false, WebPages([&state](std::chrono::milliseconds delay) {
+            WaitOutsideWorkerPlace(state, delay);
+        }));
     // The tick is read after the extraction: ticking a row while it downloads still counts.
     if (!context.controls.rowTicked(row)) {
         return;

@@ -1,3 +1,4 @@
+#include "content/han_count.h"
 #include "content/text_cleanup.h"
 #include "fuzz_input.h"
 

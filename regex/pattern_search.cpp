@@ -30,6 +30,8 @@ constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
 
+} // namespace
+
 std::uint32_t CompileOptions(const SearchOptions& options) {
     // \C could end a match inside a character, and later searches skip the UTF check.
     std::uint32_t flags = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C | kDialectOptions;
@@ -45,6 +47,8 @@ std::uint32_t CompileOptions(const SearchOptions& options) {
     return flags;
 }
 
+namespace {
+
 // The search's own holders over the shared compiled pattern.
 struct Matcher {
     SharedCode code;
@@ -56,7 +60,7 @@ struct Matcher {
     bool interpreterOnly = false;
 };
 
-std::uint32_t MatchLimitFor(const std::string& subject, bool budgeted) {
+std::uint32_t MatchLimitFor(std::string_view subject, bool budgeted) {
     if (budgeted) {
         return kBudgetedMatchLimit;
     }
@@ -65,7 +69,7 @@ std::uint32_t MatchLimitFor(const std::string& subject, bool budgeted) {
         std::clamp<std::uint64_t>(scaled, kMatchLimit, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::optional<Matcher> MakeMatcher(SharedCode code, const std::string& subject,
+std::optional<Matcher> MakeMatcher(SharedCode code, std::string_view subject,
                                    const SearchOptions& options) {
     Matcher matcher{std::move(code), MatchContextHandle(pcre2_match_context_create(nullptr)),
                     nullptr, options.timeBudget.has_value()};
@@ -94,7 +98,7 @@ int GroupCount(const pcre2_code* code) {
 
 // One call from `start`. A call too deep for the default JIT stack is run again on the large
 // one, and one too deep even for that by the interpreter, whose heap limit is far larger.
-int MatchAt(Matcher& matcher, const std::string& subject, std::size_t start, std::uint32_t flags) {
+int MatchAt(Matcher& matcher, std::string_view subject, std::size_t start, std::uint32_t flags) {
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
     const auto match = [&](std::uint32_t extraFlags) {
         return pcre2_match(matcher.code.get(), bytes, subject.size(), start, flags | extraFlags,
@@ -121,13 +125,13 @@ bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-bool IsLineFeedOfCrLf(const std::string& subject, std::size_t at) {
+bool IsLineFeedOfCrLf(std::string_view subject, std::size_t at) {
     return at > 0 && subject[at - 1] == '\r' && subject[at] == '\n';
 }
 
 // Where the search after an empty match at `at` starts: one character further, a CR LF line
 // break counting as one character so that no match lands between its two bytes.
-std::size_t AfterCharacter(const std::string& subject, std::size_t at) {
+std::size_t AfterCharacter(std::string_view subject, std::size_t at) {
     if (at + 1 < subject.size() && IsLineFeedOfCrLf(subject, at + 1)) {
         return at + 2;
     }
@@ -142,7 +146,7 @@ std::size_t AfterCharacter(const std::string& subject, std::size_t at) {
 // character start, and neither at nor right after the LF of a CR LF. A call tries its first
 // start even where the engine's own stepping skips it, and the JIT tries the LF as well when
 // the offset limit falls on it.
-std::size_t WindowEnd(const std::string& subject, std::size_t start) {
+std::size_t WindowEnd(std::string_view subject, std::size_t start) {
     std::size_t next = start + kWindowBytes;
     while (next < subject.size() &&
            (IsContinuationByte(subject[next]) || IsLineFeedOfCrLf(subject, next) ||
@@ -164,7 +168,7 @@ std::optional<Clock::time_point> DeadlineOf(const SearchOptions& options) {
 // same.
 class Search final {
   public:
-    Search(Matcher& matcher, const std::string& subject, const SearchOptions& options)
+    Search(Matcher& matcher, std::string_view subject, const SearchOptions& options)
         : m_matcher(matcher), m_subject(subject), m_global(options.global),
           m_deadline(DeadlineOf(options)), m_matches(GroupCount(matcher.code.get())) {}
 
@@ -180,7 +184,7 @@ class Search final {
     bool OutOfTime() const { return m_deadline && Clock::now() > *m_deadline; }
 
     Matcher& m_matcher;
-    const std::string& m_subject;
+    const std::string_view m_subject;
     const bool m_global;
     const std::optional<Clock::time_point> m_deadline;
     MatchList m_matches;
@@ -232,9 +236,13 @@ std::size_t Search::LastStart() const {
 
 } // namespace
 
-std::optional<MatchList> FindAllMatches(const std::string& pattern, const std::string& subject,
+std::optional<MatchList> FindAllMatches(const std::string& pattern, std::string_view subject,
                                         const SearchOptions& options) {
-    SharedCode code = CompiledPattern(pattern, CompileOptions(options));
+    return FindAllMatches(CompiledPattern(pattern, CompileOptions(options)), subject, options);
+}
+
+std::optional<MatchList> FindAllMatches(SharedCode code, std::string_view subject,
+                                        const SearchOptions& options) {
     if (!code) {
         return std::nullopt;
     }

@@ -56,13 +56,13 @@ std::vector<Piece> ParseReplacement(const std::string& replacement, int groupCou
     return pieces;
 }
 
-void AppendSpan(std::string& out, const std::string& subject, const Span& span) {
+void AppendSpan(std::string& out, std::string_view subject, const Span& span) {
     if (span.present) {
-        out.append(subject, span.begin, span.end - span.begin);
+        out.append(subject.substr(span.begin, span.end - span.begin));
     }
 }
 
-void AppendExpansion(std::string& out, const std::vector<Piece>& pieces, const std::string& subject,
+void AppendExpansion(std::string& out, const std::vector<Piece>& pieces, std::string_view subject,
                      const MatchList& matches, int match) {
     for (const Piece& piece : pieces) {
         if (piece.group > 0) {
@@ -75,7 +75,7 @@ void AppendExpansion(std::string& out, const std::vector<Piece>& pieces, const s
 
 } // namespace
 
-std::string ReplaceAll(const std::string& subject, const MatchList& matches,
+std::string ReplaceAll(std::string_view subject, const MatchList& matches,
                        const std::string& replacement) {
     const std::vector<Piece> pieces = ParseReplacement(replacement, matches.GroupCount());
     std::string out;

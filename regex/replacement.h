@@ -11,26 +11,24 @@ namespace quill::regex_detail {
 // `replaced` with the index of each match between them, in order; a match that took no part or
 // that overlaps the one before is passed over.
 template <typename Kept, typename Replaced>
-void WalkMatches(const std::string& subject, const MatchList& matches, Kept kept,
-                 Replaced replaced) {
-    const std::string_view whole(subject);
+void WalkMatches(std::string_view subject, const MatchList& matches, Kept kept, Replaced replaced) {
     std::size_t done = 0;
     for (int match = 0; match < matches.Count(); ++match) {
         const Span span = matches.At(match, 0);
         if (!span.present || span.begin < done) {
             continue;
         }
-        kept(whole.substr(done, span.begin - done));
+        kept(subject.substr(done, span.begin - done));
         replaced(match);
         done = span.end;
     }
-    kept(whole.substr(done));
+    kept(subject.substr(done));
 }
 
 // `subject` with every match replaced by `replacement`, all UTF-8. In the replacement "$$" is a
 // dollar sign and "$n" or "$nn" the text of group n (the longest number that names a group);
 // any other "$" stands for itself.
-std::string ReplaceAll(const std::string& subject, const MatchList& matches,
+std::string ReplaceAll(std::string_view subject, const MatchList& matches,
                        const std::string& replacement);
 
 } // namespace quill::regex_detail

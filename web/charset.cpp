@@ -42,10 +42,15 @@ std::u16string UnitsBeforeZero(const Bytes& wide) {
 
 } // namespace
 
-bool HasUtfCharset(const Text& page) {
+bool HasUtfCharset(const Subject& page) {
+    static const FixedPattern charset(R"(charset=['"]*([-\w]+)['"]*)");
     RegexObject regex;
-    regex.Create("charset=['\"]*([-\\w]+)['\"]*", page);
+    regex.Create(charset, page);
     return FindTextIgnoreCase(regex.SubMatchText(1, 1), "UTF") != -1;
+}
+
+bool HasUtfCharset(const Text& page) {
+    return HasUtfCharset(Subject(page));
 }
 
 // The same text as EncodeFromWide (DecodeToWide (text), 936), without the UTF-16 buffers.

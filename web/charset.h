@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text.h"
+#include "regex/subject.h"
 
 namespace quill {
 
@@ -9,6 +10,7 @@ constexpr int kCodePage936 = 936;
 constexpr int kCodePageUtf8 = 65001;
 
 // True when the page's first charset declaration names a UTF charset.
+bool HasUtfCharset(const Subject& page);
 bool HasUtfCharset(const Text& page);
 Text Utf8ToGbk(const Text& text);
 // The UTF-16 form of the text, with its terminating zero.

@@ -57,4 +57,8 @@ Text ReadPage(const Text& address, const BackoffWait& wait) {
     }
 }
 
+PageSource WebPages(BackoffWait wait) {
+    return [wait = std::move(wait)](const Text& address) { return ReadPage(address, wait); };
+}
+
 } // namespace quill

@@ -18,4 +18,10 @@ void SleepThrough(std::chrono::milliseconds delay);
 // The empty text when the page could not be read.
 Text ReadPage(const Text& address, const BackoffWait& wait = SleepThrough);
 
+// Where a reader of several pages gets each page: ReadPage from the web, or pages held in
+// memory where only the work on them is of interest.
+using PageSource = std::function<Text(const Text& address)>;
+// ReadPage with `wait` between tries.
+PageSource WebPages(BackoffWait wait = SleepThrough);
+
 } // namespace quill

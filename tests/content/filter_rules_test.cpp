@@ -1,7 +1,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
-#include "content/text_cleanup.h"
+#include "content/filter_rules.h"
 #include "core/codepage.h"
 #include "tests/support/memory_controls.h"
 

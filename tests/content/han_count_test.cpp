@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "content/text_cleanup.h"
+#include "content/han_count.h"
 #include "core/codepage.h"
 #include "regex/regex_object.h"
 

@@ -24,7 +24,7 @@ std::string CaseName(const ::testing::TestParamInfo<PageCase>& info) {
 class ChooseMainBlockTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ChooseMainBlockTest, picksBlockRichestInHan) {
-    EXPECT_EQ(ChooseMainBlock(GetParam().page), GetParam().expected);
+    EXPECT_EQ(ChooseMainBlock(Subject(GetParam().page)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 class FindContinuationLinkTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(FindContinuationLinkTest, findsNextPageThenNextChapter) {
-    EXPECT_EQ(FindContinuationLink(GetParam().page), GetParam().expected);
+    EXPECT_EQ(FindContinuationLink(Subject(GetParam().page)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
