@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "content/continuation_link.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "regex/regex_object.h"
@@ -24,8 +25,6 @@ constexpr long kChapterLengthSpread = 3;
 const char kSiteRootPattern[] = "(https*://.*?)/";
 const char kTitlePattern[] = R"(<title>([\u4e00-\u9fa5-a-z-A-Z\d]+).*?</title>)";
 const char kLinkPattern[] = R"(href\s*=["']*([\w/:\-\.\?&=]+)["'\s]*.*?>(.*?)<)";
-const char kNextPagePattern[] =
-    R"(href=["']*([\w/:\-\.]+)["']*["'\w\s=]*>下一页[:\u4e00-\u9fa5\s\(\)\w]*</a>)";
 
 // "免费在线阅读" must go before "在线阅读", or "免费" would stay behind.
 const char* const kTitleWords[] = {"章节列表", "最新章节", "章节目录", "免费在线阅读",
@@ -112,9 +111,9 @@ class TocCollector final {
     TableOfContents run();
 
   private:
-    void appendLinks(const Text& page);
+    void appendLinks(const Subject& page);
     // The absolute address of the page's "下一页" link; empty when the chain ends here.
-    Text nextAddress(const Text& page, int pagesRead);
+    Text nextAddress(const Subject& page, int pagesRead);
 
     const Text& m_address;
     const Controls& m_controls;
@@ -136,10 +135,11 @@ TableOfContents TocCollector::run() {
     m_toc.siteRoot = FirstGroup(m_siteRootRegex, kSiteRootPattern, m_address);
     m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, kTitlePattern, page));
     for (int pagesRead = 1;; ++pagesRead) {
-        page = WithoutSpanMarkers(page);
-        appendLinks(page);
+        // Both searches of the page share one conversion.
+        const Subject links(WithoutSpanMarkers(page));
+        appendLinks(links);
         SelectChapterLinks(m_toc.titles, m_toc.urls);
-        const Text next = nextAddress(page, pagesRead);
+        const Text next = nextAddress(links, pagesRead);
         if (next.empty()) {
             break;
         }
@@ -153,7 +153,7 @@ TableOfContents TocCollector::run() {
     return std::move(m_toc);
 }
 
-void TocCollector::appendLinks(const Text& page) {
+void TocCollector::appendLinks(const Subject& page) {
     m_linkRegex.Create(kLinkPattern, page);
     const int count = m_linkRegex.MatchCount();
     for (int i = 1; i <= count; ++i) {
@@ -163,9 +163,9 @@ void TocCollector::appendLinks(const Text& page) {
     }
 }
 
-Text TocCollector::nextAddress(const Text& page, int pagesRead) {
-    static const Text pattern = Gbk(kNextPagePattern);
-    Text link = FirstGroup(m_nextPageRegex, pattern, page);
+Text TocCollector::nextAddress(const Subject& page, int pagesRead) {
+    m_nextPageRegex.Create(NextPagePattern(), page);
+    Text link = m_nextPageRegex.SubMatchText(1, 1);
     if (link.empty() || pagesRead >= kMaxTocPages) {
         return {};
     }
