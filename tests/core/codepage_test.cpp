@@ -81,6 +81,24 @@ TEST(CodePageTest, largeTextRoundTrips) {
     EXPECT_EQ(ConvertUtf8ToGbk(ConvertGbkToUtf8(gbk)), gbk);
 }
 
+// Texts converted for the regex engine stay converted between searches on this: each character
+// a code reads as comes back from code page 936 as it went in (U+FFFD aside, which becomes "?").
+TEST(CodePageTest, everyCharacterReadFromACode_comesBackFromTheCodePageUnchanged) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    int changed = 0;
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+        const Text bytes = code < 0x100
+                               ? Text(1, static_cast<char>(code))
+                               : Text{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const std::string utf8 = ConvertGbkToUtf8(bytes);
+        const std::string back = ConvertGbkToUtf8(ConvertUtf8ToGbk(utf8));
+        if (utf8.find(replacement) == std::string::npos && back != utf8) {
+            ++changed;
+        }
+    }
+    EXPECT_EQ(changed, 0);
+}
+
 TEST(CodePageTest, privateUseCharacterKeepsTextAfterIt) {
     const Text gbk = "\xAA\xA1" + Gbk("中文字句x中");
     const std::string utf8 = "\xEE\x80\x80中文字句x中";
