@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds everything and runs every test: once in a plain build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests under
-# ThreadSanitizer. Safe to run again.
+# Sets up a Debian 12 machine, checks the formatting, builds everything and runs every test:
+# once in a plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# threaded tests under ThreadSanitizer. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,8 +12,15 @@ root=$(pwd)
 
 configure() { cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}" >/dev/null; }
 
+echo "== Formatting"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== Plain build"
-configure build
+# The libraries and their tests first build without the window, which keeps them free of Qt;
+# the same tree then adds the window, so nothing is compiled twice.
+configure build -DQUILL_BUILD_APP=OFF
+cmake --build build -j "$jobs"
+configure build -DQUILL_BUILD_APP=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
