@@ -1,5 +1,6 @@
 #include "codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iconv.h>
 #include <optional>
@@ -231,6 +232,11 @@ template <typename Take> void ReadGbk(const Text& gbk, Take take) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
     const std::size_t n = gbk.size();
     for (std::size_t i = 0; i < n;) {
+        // Markup is mostly ASCII, which every code page here reads alike.
+        if (bytes[i] < 0x80) {
+            take(static_cast<char16_t>(bytes[i++]));
+            continue;
+        }
         // A lead byte takes any trail byte with it, so a pair glibc rejects is one replacement.
         const bool pair = IsGbkLead(bytes[i]) && i + 1 < n && IsGbkTrail(bytes[i + 1]);
         take(characters[pair ? bytes[i] << 8 | bytes[i + 1] : bytes[i]]);
@@ -266,9 +272,16 @@ template <typename Read> Text EncodeGbk(Read read) {
     char bytes[2];
     std::size_t size = 0;
     read([&](char32_t c) { size += CodeBytes(c, bytes).size(); });
-    Text result;
-    result.reserve(size);
-    read([&](char32_t c) { result += CodeBytes(c, bytes); });
+    Text result(size, '\0');
+    char* end = result.data();
+    read([&](char32_t c) {
+        if (c < 0x80) {
+            *end++ = static_cast<char>(c);
+            return;
+        }
+        const std::string_view code = CodeBytes(c, bytes);
+        end = std::copy(code.begin(), code.end(), end);
+    });
     return result;
 }
 
