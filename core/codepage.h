@@ -13,6 +13,9 @@ namespace quill {
 // 936); a lead byte and a trail byte are replaced as one even when they name no character.
 // Characters that code page 936 lacks become "?".
 
+// U+FFFD in UTF-8: what bytes that read as no character become.
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
 std::string ConvertGbkToUtf8(const Text& gbk);
 Text ConvertUtf8ToGbk(std::string_view utf8);
 

@@ -11,12 +11,6 @@ namespace quill {
 using regex_detail::MatchList;
 using regex_detail::Span;
 
-namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-} // namespace
-
 // The subject is kept once, in the engine's UTF-8 form; matches are offsets into it and become
 // code page 936 only when asked for.
 struct RegexObject::State {
@@ -128,7 +122,7 @@ Subject RegexObject::KeptSubject() const {
         return {};
     }
     std::string kept = m_state->Kept([](std::string_view piece) { return piece; });
-    if (kept.find(kReplacementCharacter) != std::string::npos) {
+    if (kept.find(kReplacementUtf8) != std::string::npos) {
         kept = ConvertGbkToUtf8(ConvertUtf8ToGbk(kept));
     }
     return Subject::OfUtf8(std::move(kept));

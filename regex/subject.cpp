@@ -6,10 +6,14 @@
 
 namespace quill {
 
+// A text converts back to the very same bytes unless some of them read as no character (U+FFFD):
+// only then is the text itself kept, so a page-sized subject is not held twice.
 Subject::Subject(Text text)
-    : m_text(std::make_shared<const Text>(std::move(text))),
-      m_utf8(std::make_shared<const std::string>(ConvertGbkToUtf8(*m_text))),
-      m_end(m_utf8->size()) {}
+    : m_utf8(std::make_shared<const std::string>(ConvertGbkToUtf8(text))), m_end(m_utf8->size()) {
+    if (m_utf8->find(kReplacementUtf8) != std::string::npos) {
+        m_text = std::make_shared<const Text>(std::move(text));
+    }
+}
 
 Subject Subject::OfUtf8(std::string utf8) {
     Subject subject;

@@ -14,12 +14,11 @@ namespace quill {
 class Subject final {
   public:
     Subject() = default;
-    // `text` converted; the subject keeps it to hand back unchanged.
     explicit Subject(Text text);
 
     std::string_view Utf8() const;
     bool Empty() const { return Utf8().empty(); }
-    // The text in code page 936: the very text the subject was made from, else converted.
+    // The text in code page 936; for a subject made from a text, that very text, byte for byte.
     Text ToText() const;
     // The bytes [begin, end) of Utf8(), sharing this subject's storage.
     Subject Part(std::size_t begin, std::size_t end) const;

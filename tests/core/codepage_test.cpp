@@ -81,18 +81,21 @@ TEST(CodePageTest, largeTextRoundTrips) {
     EXPECT_EQ(ConvertUtf8ToGbk(ConvertGbkToUtf8(gbk)), gbk);
 }
 
-// Texts converted for the regex engine stay converted between searches on this: each character
-// a code reads as comes back from code page 936 as it went in (U+FFFD aside, which becomes "?").
-TEST(CodePageTest, everyCharacterReadFromACode_comesBackFromTheCodePageUnchanged) {
-    const std::string replacement = "\xEF\xBF\xBD";
+// Texts converted for the regex engine stay converted between searches on this: a code that
+// reads as a character comes back from it as the same bytes, and the character as the same
+// character. (Bytes that read as no character become U+FFFD, and then "?".)
+TEST(CodePageTest, everyCodeThatReadsAsACharacter_comesBackUnchanged) {
     int changed = 0;
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
         const Text bytes = code < 0x100
                                ? Text(1, static_cast<char>(code))
                                : Text{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
         const std::string utf8 = ConvertGbkToUtf8(bytes);
-        const std::string back = ConvertGbkToUtf8(ConvertUtf8ToGbk(utf8));
-        if (utf8.find(replacement) == std::string::npos && back != utf8) {
+        if (utf8.find(kReplacementUtf8) != std::string::npos) {
+            continue;
+        }
+        const Text back = ConvertUtf8ToGbk(utf8);
+        if (back != bytes || ConvertGbkToUtf8(back) != utf8) {
             ++changed;
         }
     }
