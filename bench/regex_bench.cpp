@@ -68,7 +68,8 @@ Text OnlyA() {
 void BM_RunawayFilterRule(benchmark::State& state, Text (*makeChapter)()) {
     const Text chapter = makeChapter();
     for (auto _ : state) {
-        if (DeleteMatches("(a|aa)+b", chapter, kUserPatternTimeBudget) != chapter) {
+        if (DeleteMatches("(a|aa)+b", Subject(chapter), kUserPatternTimeBudget).ToText() !=
+            chapter) {
             state.SkipWithError("the rule changed the chapter");
             break;
         }

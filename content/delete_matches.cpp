@@ -11,11 +11,6 @@ Subject KeptOrAsItWas(const RegexObject& regex, bool searched, const Subject& te
 
 } // namespace
 
-Text DeleteMatches(const Text& pattern, const Text& text,
-                   std::optional<std::chrono::milliseconds> timeBudget) {
-    return DeleteMatches(pattern, Subject(text), timeBudget).ToText();
-}
-
 Subject DeleteMatches(const Text& pattern, const Subject& text,
                       std::optional<std::chrono::milliseconds> timeBudget) {
     RegexObject regex;

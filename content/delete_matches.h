@@ -16,10 +16,7 @@ inline constexpr std::chrono::seconds kUserPatternTimeBudget{1};
 // `text` with every match of `pattern` deleted. A pattern the engine rejects, a search that
 // hits the match limit, or one that runs longer than `timeBudget` leaves the text as it was:
 // losing a whole chapter to one bad pattern is worse than keeping what the pattern meant to
-// remove.
-Text DeleteMatches(const Text& pattern, const Text& text,
-                   std::optional<std::chrono::milliseconds> timeBudget = std::nullopt);
-// The same over a converted text, which stays converted for the next step.
+// remove. The text stays converted for the next step.
 Subject DeleteMatches(const Text& pattern, const Subject& text,
                       std::optional<std::chrono::milliseconds> timeBudget = std::nullopt);
 Subject DeleteMatches(const FixedPattern& pattern, const Subject& text);

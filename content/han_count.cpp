@@ -37,8 +37,4 @@ int CountHanChars(const Subject& text) {
     return count;
 }
 
-int CountHanChars(const Text& text) {
-    return CountHanChars(Subject(text));
-}
-
 } // namespace quill

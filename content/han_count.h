@@ -8,6 +8,5 @@ namespace quill {
 // Number of characters U+4E00..U+9FA5 in the text, as the regex engine's class
 // [\u4e00-\u9fa5] counts them.
 int CountHanChars(const Subject& text);
-int CountHanChars(const Text& text);
 
 } // namespace quill

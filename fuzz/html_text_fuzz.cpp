@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text markup = input.next();
     HtmlToText(markup);
     RemoveBlankLines(markup);
-    CountHanChars(markup);
+    CountHanChars(Subject(markup));
     WithTitleLine(input.next(), markup);
     return 0;
 }

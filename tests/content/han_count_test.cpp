@@ -41,7 +41,7 @@ TEST(CountHanCharsTest, agreesWithEngineClassOnEveryDoubleByteCode) {
     int mismatches = 0;
     for (const Text& code : codes) {
         const int expected = han.count(code) ? 1 : 0;
-        if (CountHanChars(code) != expected) {
+        if (CountHanChars(Subject(code)) != expected) {
             ADD_FAILURE() << std::hex
                           << (static_cast<unsigned char>(code[0]) << 8 |
                               static_cast<unsigned char>(code[1]));
@@ -65,7 +65,7 @@ std::ostream& operator<<(std::ostream& out, const CountCase& c) {
 class CountHanCharsCaseTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CountHanCharsCaseTest, countsCharactersNotBytes) {
-    EXPECT_EQ(CountHanChars(GetParam().text), GetParam().count);
+    EXPECT_EQ(CountHanChars(Subject(GetParam().text)), GetParam().count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
