@@ -1,9 +1,8 @@
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "app/qt_text.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "web/fetch_page.h"
 #include "window_fixture.h"
@@ -56,31 +56,6 @@ std::string ChapterPage(int chapter) {
            "</div></body></html>";
 }
 
-// Holds one chapter's answer until the window thread lets it go, so a test can see what the
-// window does while a fetch runs.
-class Gate final {
-  public:
-    void hold(int chapter) {
-        std::lock_guard lock(m_mutex);
-        m_heldChapter = chapter;
-    }
-    void open() {
-        std::lock_guard lock(m_mutex);
-        m_heldChapter = 0;
-        m_changed.notify_all();
-    }
-    void pass(int chapter) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20),
-                           [this, chapter] { return m_heldChapter != chapter; });
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_heldChapter = 0;
-};
-
 Text ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Text(std::istreambuf_iterator<char>(in), {});
@@ -94,7 +69,19 @@ class WiringTest : public QObject {
   private:
     std::unique_ptr<testing::LocalServer> m_server;
     std::unique_ptr<testing::WindowFixture> m_fixture;
-    Gate m_gate;
+    // The held chapter's answer waits at the gate until the window thread opens it, so a test
+    // can see what the window does while a fetch runs. 0: none is held.
+    std::atomic<int> m_heldChapter{0};
+    testing::Gate m_gate{std::chrono::seconds(20)};
+
+    void holdChapter(int chapter) {
+        m_gate.close();
+        m_heldChapter = chapter;
+    }
+    void releaseChapter() {
+        m_heldChapter = 0;
+        m_gate.open();
+    }
 
     testing::WindowFixture& f() { return *m_fixture; }
     QString text(const char* name) {
@@ -117,7 +104,9 @@ class WiringTest : public QObject {
         server.Get(R"(/b/1/10(\d\d)\.html)",
                    [this](const httplib::Request& request, httplib::Response& response) {
                        const int chapter = std::stoi(request.matches[1].str());
-                       m_gate.pass(chapter);
+                       if (chapter == m_heldChapter) {
+                           m_gate.wait();
+                       }
                        response.set_content(ChapterPage(chapter), kGbkHtml);
                    });
     }
@@ -144,7 +133,7 @@ class WiringTest : public QObject {
     void init() { m_fixture = std::make_unique<testing::WindowFixture>(); }
 
     void cleanup() {
-        m_gate.open();
+        releaseChapter();
         m_fixture.reset();
     }
 
@@ -194,11 +183,11 @@ class WiringTest : public QObject {
 
     void viewerShowsTheChapterWhileTheWindowKeepsServingEvents() {
         parseBook();
-        m_gate.hold(2);
+        holdChapter(2);
         QString labelDuringFetch;
         QTimer::singleShot(0, this, [this, &labelDuringFetch] {
             labelDuringFetch = text("标签2");
-            m_gate.open();
+            releaseChapter();
         });
         ChapterList* list = f().list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, f().rowPoint(1));

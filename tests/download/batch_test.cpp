@@ -22,7 +22,7 @@ class HeldSchedulerControls final : public Controls {
     int rowCount() const override {
         if (++m_rowCountCalls == 2) {
             held = true;
-            WaitUntil([this] { return released.load(); });
+            release.wait();
         }
         return m_inner.rowCount();
     }
@@ -43,7 +43,8 @@ class HeldSchedulerControls final : public Controls {
     }
 
     mutable std::atomic<bool> held{false};
-    std::atomic<bool> released{false};
+    // The test opens it to let the scheduler go on.
+    mutable Gate release{kBatchDeadline};
 
   private:
     MemoryControls& m_inner;
@@ -145,7 +146,7 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     ASSERT_TRUE(WaitUntil([&] { return m_mostRunning.load() == 6; }, sample));
     sample();
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成0/7，失败1"));
-    openGate();
+    m_gate.open();
     ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, sample));
 
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成6/7，失败1"));
@@ -279,7 +280,7 @@ TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
     EXPECT_FALSE(m_controls.batchCommandsEnabled());
     EXPECT_EQ(m_controls.caption(Caption::WorkerLabel), Gbk("线程：6"));
 
-    openGate();
+    m_gate.open();
     ASSERT_TRUE(driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); }));
 
     EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8}));
@@ -300,7 +301,7 @@ TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
     EXPECT_TRUE(m_controls.messages().empty());
     EXPECT_FALSE(m_controls.batchCommandsEnabled());
 
-    controls.released = true;
+    controls.release.open();
     ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, showProgress));
     EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3}));
 }

@@ -15,8 +15,6 @@
 namespace quill::testing {
 namespace {
 
-constexpr auto kBatchDeadline = std::chrono::seconds(60);
-
 void InitWebOnce() {
     static std::once_flag once;
     std::call_once(once, [] { InitWeb(); });
@@ -95,16 +93,14 @@ DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output
                               return m_flaky ? std::string() : ChapterPage(ChapterBody(n));
                           }));
     m_server.server().Get(R"(/gated/(\d+))", serve([this](int n) {
-                              std::unique_lock lock(m_gateMutex);
-                              m_gateOpened.wait_for(lock, kBatchDeadline,
-                                                    [this] { return m_gateOpen; });
+                              m_gate.wait();
                               return ChapterPage(ChapterBody(n));
                           }));
     m_server.start();
 }
 
 DownloadTest::~DownloadTest() {
-    openGate();
+    m_gate.open();
     waitForIdleWorkers(); // a failed test may leave a batch behind
     m_server.stop();
     std::error_code error;
@@ -128,14 +124,6 @@ void DownloadTest::setChapterRoute(int row, const std::string& route) {
 bool DownloadTest::runBatch() {
     StartDownload(m_context);
     return driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); });
-}
-
-void DownloadTest::openGate() {
-    {
-        std::lock_guard lock(m_gateMutex);
-        m_gateOpen = true;
-    }
-    m_gateOpened.notify_all();
 }
 
 bool DownloadTest::driveTimerUntil(const std::function<bool()>& done) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,11 +11,15 @@
 
 #include "core/shared_state.h"
 #include "download/download.h"
+#include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
+
+// Longer than any batch of these tests takes, even under the sanitizers.
+constexpr auto kBatchDeadline = std::chrono::seconds(60);
 
 // Polls `done`, running `step` between polls, for a generous time at most.
 bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step = {});
@@ -32,7 +36,7 @@ Text StoredChapter(int n);
 //   /missing/<n>  a 404 without a body: a chapter that cannot be read
 //   /blank/<n>    a page read whole whose chapter text is empty
 //   /flaky/<n>    the /chapter/ page, or an empty body while setFlaky(true)
-//   /gated/<n>    the /chapter/ page, held back until openGate()
+//   /gated/<n>    the /chapter/ page, held back until m_gate opens
 // Every request counts towards the most requests served at once.
 class DownloadTest : public ::testing::Test {
   protected:
@@ -46,7 +50,6 @@ class DownloadTest : public ::testing::Test {
     // Presses "下载" and drives the timer until the batch has given the commands back, its
     // last act. False when it did not end in time.
     bool runBatch();
-    void openGate();
     void setFlaky(bool flaky) { m_flaky = flaky; }
     // Requests the server has answered for `path`.
     int requestsFor(const std::string& path);
@@ -71,9 +74,7 @@ class DownloadTest : public ::testing::Test {
     std::atomic<bool> m_flaky{false};
     std::mutex m_requestsMutex;
     std::map<std::string, int> m_requests;
-    std::mutex m_gateMutex;
-    std::condition_variable m_gateOpened;
-    bool m_gateOpen = false;
+    Gate m_gate{kBatchDeadline};
 };
 
 } // namespace quill::testing

@@ -9,6 +9,7 @@
 #include "core/shared_state.h"
 #include "download/download.h"
 #include "tests/faults/fault_site.h"
+#include "tests/support/gate.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/temp_directory.h"
 #include "tests/web/fetch_test_support.h"
@@ -50,7 +51,7 @@ class FaultBatchTest : public ::testing::Test {
     MemoryControls m_controls;
     DownloadContext m_context{m_state, m_controls, {}};
     // Routes that hold a reply back wait here; it opens at the latest when the test ends.
-    Gate m_gate;
+    Gate m_gate{kHangBound};
     FaultSite m_site;
 
   private:

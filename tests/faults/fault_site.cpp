@@ -31,19 +31,6 @@ FetchLimits FaultLimits() {
     return limits;
 }
 
-void Gate::wait() {
-    std::unique_lock lock(m_mutex);
-    m_opened.wait_for(lock, kHangBound, [this] { return m_open; });
-}
-
-void Gate::open() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-    }
-    m_opened.notify_all();
-}
-
 FaultSite::FaultSite() : m_server([this](const RawRequest& request) { return answer(request); }) {}
 
 void FaultSite::serve(const std::string& path, Route route) {

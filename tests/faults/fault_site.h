@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -29,18 +28,6 @@ inline constexpr char kUtf8ReadableAsGbk[] = "夜来风雨声花落知多少";
 
 // Far more requests than any one test makes.
 constexpr int kRequestBudget = 500;
-
-// A latch that a route can wait on; the wait never outlasts kHangBound.
-class Gate final {
-  public:
-    void wait();
-    void open();
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
-};
 
 // A loopback site whose every path answers with whatever bytes its route returns, misbehaving
 // on purpose. A path without a route is a 404 with an empty body, and so is every request
