@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 #include <thread>
 
@@ -22,6 +20,7 @@
 #include "core/shared_state.h"
 #include "download/download.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 
@@ -66,8 +65,7 @@ std::filesystem::path MakeOutputDirectory() {
 }
 
 Text ReadBook(const std::filesystem::path& output, const demo::DemoBook& book) {
-    std::ifstream in(output / (ConvertGbkToUtf8(book.title()) + ".txt"), std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing::ReadFile(output / (ConvertGbkToUtf8(book.title()) + ".txt"));
 }
 
 // The list as a parse of the site leaves it.

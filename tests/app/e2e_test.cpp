@@ -1,8 +1,6 @@
 #include "e2e_test.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +16,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/support/local_server.h"
+#include "tests/support/read_file.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
@@ -233,8 +232,7 @@ Text EndToEndTest::expectedBookFile(const std::vector<int>& tickedRows) const {
 
 Text EndToEndTest::bookFile() const {
     const auto name = ConvertGbkToUtf8(site().book().title()) + ".txt";
-    std::ifstream in(f().window().outputDirectory() / name, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), {});
+    return ReadFile(f().window().outputDirectory() / name);
 }
 
 QString EndToEndTest::closingMessage() const {

@@ -1,7 +1,5 @@
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <QLabel>
@@ -19,6 +17,7 @@
 #include "core/text_rules.h"
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
+#include "tests/support/read_file.h"
 #include "web/fetch_page.h"
 #include "window_fixture.h"
 
@@ -54,11 +53,6 @@ Text ChapterBody(int chapter) {
 std::string ChapterPage(int chapter) {
     return "<html><body><div class=\"nav\">home</div><div id=\"content\">" + ChapterBody(chapter) +
            "</div></body></html>";
-}
-
-Text ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -251,7 +245,7 @@ class WiringTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(f().find<QPushButton>("按钮1")->isEnabled(), 60000);
         QCOMPARE(text("按钮4"), QStringLiteral("下载"));
         QVERIFY(!timer()->isActive());
-        const Text book = ReadFile(f().window().outputDirectory() / "测试书.txt");
+        const Text book = testing::ReadFile(f().window().outputDirectory() / "测试书.txt");
         QVERIFY(FindText(book, ChapterBody(1)) != -1);
         QVERIFY(FindText(book, ChapterBody(8)) != -1);
         QCOMPARE(FindText(book, ChapterBody(3)), -1);

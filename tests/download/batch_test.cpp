@@ -77,7 +77,7 @@ TEST_F(BatchTest, TwelveRowsGiveTheBookInNumericOrder) {
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     for (int row = 0; row < 12; ++row) {
         EXPECT_EQ(m_controls.cellText(row, 2), Gbk("下载完成")) << "row " << row;
     }
@@ -94,7 +94,7 @@ TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), titleLine());
+    EXPECT_EQ(ReadFile(bookPath()), titleLine());
     EXPECT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
 }
@@ -105,7 +105,7 @@ TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStay
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 4, 5}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 4, 5}));
     EXPECT_EQ(m_controls.cellText(2, 2), Gbk("下载失败"));
     EXPECT_EQ(m_controls.cellText(3, 2), Gbk("下载完成"));
     ASSERT_EQ(m_controls.messages().size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
     setFlaky(false);
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4}));
     EXPECT_EQ(requestsFor("/flaky/2"), CurrentFetchLimits().attempts + 1);
     for (int n : {1, 3, 4}) {
         EXPECT_EQ(requestsFor("/chapter/" + std::to_string(n)), 1) << "row " << n;
@@ -200,7 +200,7 @@ TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
 
     EXPECT_EQ(requestsFor("/chapter/1"), 2);
     EXPECT_EQ(requestsFor("/chapter/2"), 2);
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2}));
 }
 
 TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
@@ -228,7 +228,7 @@ TEST_F(BatchTest, SameListDownloadedTwiceIsMergedTwice) {
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2}));
     EXPECT_EQ(m_controls.messages().size(), 2u);
 }
 
@@ -241,7 +241,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     ASSERT_TRUE(runBatch());
 
     EXPECT_FALSE(std::filesystem::exists(TempFilePath(m_context, 1)));
-    EXPECT_EQ(readFile(bookPath()), bookOf({1}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1}));
     EXPECT_EQ(requestsFor("/chapter/1"), 1);
     EXPECT_EQ(requestsFor("/chapter/2"), 1);
 }
@@ -261,7 +261,7 @@ TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {
     EXPECT_GT(m_mostRunning.load(), 1);
     EXPECT_LE(mostCounted, 6);
     EXPECT_EQ(
-        readFile(bookPath()).size(),
+        ReadFile(bookPath()).size(),
         bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}).size());
 }
 
@@ -283,7 +283,7 @@ TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
     m_gate.open();
     ASSERT_TRUE(driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); }));
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8}));
     expectIdleWindow();
 }
 
@@ -303,7 +303,7 @@ TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
 
     controls.release.open();
     ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, showProgress));
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3}));
 }
 
 TEST_F(BatchTest, EmptyListEndsAtOnceWithoutABook) {

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -137,11 +135,6 @@ bool DownloadTest::waitForIdleWorkers() {
 int DownloadTest::requestsFor(const std::string& path) {
     std::lock_guard lock(m_requestsMutex);
     return m_requests[path];
-}
-
-Text DownloadTest::readFile(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace quill::testing

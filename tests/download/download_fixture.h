@@ -14,6 +14,7 @@
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
@@ -57,7 +58,6 @@ class DownloadTest : public ::testing::Test {
     // Waits for the worker count of a batch to come back to 0.
     bool waitForIdleWorkers();
 
-    Text readFile(const std::filesystem::path& path) const;
     std::filesystem::path bookPath() const { return m_output / (m_bookName + ".txt"); }
 
     ScopedFetchLimits m_limits{QuickRetryLimits()};

@@ -28,7 +28,7 @@ TEST_F(MergeTest, JoinsExistingTempFilesInRowOrderUpToTheRowCount) {
 
     MergeBook(m_context);
 
-    EXPECT_EQ(readFile(bookPath()), titleLine() + "one\r\nthree\r\n");
+    EXPECT_EQ(ReadFile(bookPath()), titleLine() + "one\r\nthree\r\n");
     EXPECT_EQ(m_controls.timerPeriod(), 0);
     EXPECT_TRUE(m_controls.batchCommandsEnabled());
 }
@@ -40,7 +40,7 @@ TEST_F(MergeTest, OverwritesAnEarlierBookWhole) {
 
     MergeBook(m_context);
 
-    EXPECT_EQ(readFile(bookPath()), titleLine() + "one\r\n");
+    EXPECT_EQ(ReadFile(bookPath()), titleLine() + "one\r\n");
 }
 
 TEST_F(MergeTest, AnnouncesTheBookInASelfClosingMessage) {
@@ -70,7 +70,7 @@ TEST_F(MergeTest, TitleCannotLeadOutOfTheOutputDirectory) {
     MergeBook(m_context);
 
     EXPECT_FALSE(std::filesystem::exists(m_root / "escaped.txt"));
-    EXPECT_EQ(readFile(m_output / ".._escaped.txt"), "../escaped\r\n");
+    EXPECT_EQ(ReadFile(m_output / ".._escaped.txt"), "../escaped\r\n");
 }
 
 // Not a hidden ".txt" that the next untitled book would overwrite.
@@ -81,7 +81,7 @@ TEST_F(MergeTest, EmptyTitle_isNamedAfterTheListAddress) {
     MergeBook(m_context);
 
     EXPECT_FALSE(std::filesystem::exists(m_output / ".txt"));
-    EXPECT_EQ(readFile(m_output / "无标题_127.0.0.1_8808_book_1.txt"), "\r\n");
+    EXPECT_EQ(ReadFile(m_output / "无标题_127.0.0.1_8808_book_1.txt"), "\r\n");
     ASSERT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.messages()[0].text, Gbk("《》下载完毕，合并完成！"));
 }
@@ -94,8 +94,8 @@ TEST_F(MergeTest, TwoUntitledBooks_doNotOverwriteEachOther) {
 
     MergeBook(m_context);
 
-    EXPECT_EQ(readFile(m_output / "无标题_a.example_book_1.txt"), "\r\n");
-    EXPECT_EQ(readFile(m_output / "无标题_a.example_book_2.txt"), "\r\n");
+    EXPECT_EQ(ReadFile(m_output / "无标题_a.example_book_1.txt"), "\r\n");
+    EXPECT_EQ(ReadFile(m_output / "无标题_a.example_book_2.txt"), "\r\n");
 }
 
 // 150 Han characters: 300 bytes in the book, 450 as a UTF-8 file name, beyond the 255 a file
@@ -123,7 +123,7 @@ TEST_F(MergeTest, TitleTooLongForAFileName_isCutInTheNameAndKeptWholeInTheBook) 
     const std::string stem = name.substr(0, name.size() - 4);
     EXPECT_EQ(ConvertGbkToUtf8(title).rfind(stem, 0), 0u);
     EXPECT_EQ(stem.size() % 3, 0u);
-    EXPECT_EQ(readFile(m_output / books[0]), title + "\r\n");
+    EXPECT_EQ(ReadFile(m_output / books[0]), title + "\r\n");
 }
 
 } // namespace

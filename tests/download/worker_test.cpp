@@ -60,7 +60,7 @@ TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
     }
     const Text text = c.titleInText ? ChapterTitle(n) + Gbk("，") + ChapterBody(n)
                                     : ChapterTitle(n) + "\r\n" + ChapterBody(n);
-    EXPECT_EQ(readFile(file), ChapterTitle(n) + "\r\n" + text + "\r\n");
+    EXPECT_EQ(ReadFile(file), ChapterTitle(n) + "\r\n" + text + "\r\n");
     EXPECT_EQ(m_controls.cellText(c.row, 2), Gbk("下载完成"));
 }
 
@@ -84,7 +84,7 @@ TEST_F(WorkerTest, TitleColumnAsListedGoesFirst) {
 
     runWorker(0);
 
-    EXPECT_EQ(readFile(TempFilePath(m_context, 0)),
+    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)),
               Gbk("改过的名字") + "\r\n" + ChapterTitle(1) + "\r\n" + ChapterBody(1) + "\r\n");
 }
 
@@ -94,7 +94,7 @@ TEST_F(WorkerTest, ExistingTempFileIsReplacedWhole) {
 
     runWorker(0);
 
-    EXPECT_EQ(readFile(TempFilePath(m_context, 0)), StoredChapter(1));
+    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)), StoredChapter(1));
 }
 
 TEST_F(WorkerTest, UnwritableFileLeavesStatusWaiting) {

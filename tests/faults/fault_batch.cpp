@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "core/codepage.h"
@@ -84,7 +82,7 @@ void FaultBatchTest::expectBook(const std::vector<Text>& texts,
             book += StoredChapter(row, texts[row]);
         }
     }
-    EXPECT_EQ(readBook(), book);
+    EXPECT_EQ(ReadFile(bookPath()), book);
     expectStatuses(texts, failedRows);
 }
 
@@ -102,11 +100,6 @@ void FaultBatchTest::expectClosingMessage(const Text& text, int milliseconds) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, text);
     EXPECT_EQ(messages[0].milliseconds, milliseconds);
-}
-
-Text FaultBatchTest::readBook() const {
-    std::ifstream in(bookPath(), std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::filesystem::path FaultBatchTest::bookPath() const {

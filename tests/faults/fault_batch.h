@@ -11,6 +11,7 @@
 #include "tests/faults/fault_site.h"
 #include "tests/support/gate.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_directory.h"
 #include "tests/web/fetch_test_support.h"
 
@@ -42,7 +43,6 @@ class FaultBatchTest : public ::testing::Test {
     // The one closing message: the success message closes itself after a second, one that
     // names failures stays.
     void expectClosingMessage(const Text& text, int milliseconds = 1000);
-    Text readBook() const;
     std::filesystem::path bookPath() const;
 
     ScopedFetchLimits m_limits{FaultLimits()};

@@ -64,7 +64,7 @@ TEST_P(OutputFaultTest, unusableOutput_leavesRowsWaitingAndIsReported) {
 
     expectStatuses({{}, {}, {}});
     if (GetParam().bookWritten) {
-        EXPECT_EQ(readBook(), m_state.BookTitle + "\r\n");
+        EXPECT_EQ(ReadFile(bookPath()), m_state.BookTitle + "\r\n");
         expectClosingMessage(Gbk("《故障之书》下载完毕，合并完成！"));
     } else {
         EXPECT_FALSE(fs::is_regular_file(bookPath()));
