@@ -15,7 +15,6 @@
 #include "app/qt_text.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
-#include "tests/support/local_server.h"
 #include "tests/support/read_file.h"
 #include "web/fetch_page.h"
 
@@ -65,12 +64,6 @@ demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs) {
     options.encoding = encoding;
     options.delayMs = delayMs;
     return options;
-}
-
-int UnusedPort() {
-    LocalServer server;
-    server.start();
-    return server.port();
 }
 
 std::string FixtureTocPage(const char* bookTitle,

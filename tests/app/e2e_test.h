@@ -109,8 +109,6 @@ class EndToEndTest final : public QObject {
 
 // Helpers shared by the slot files.
 demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs = 0);
-// A port on 127.0.0.1 on which nobody listens.
-int UnusedPort();
 // A table-of-contents page in code page 936: one link per (address, title), then "下一页" to
 // `next` unless it is empty.
 std::string FixtureTocPage(const char* bookTitle,

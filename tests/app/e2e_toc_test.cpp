@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
 namespace quill::testing {
@@ -133,7 +134,7 @@ void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
     parse(site().tocAddress());
     QCOMPARE(rowCount(), site().book().chapterCount());
 
-    parse("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/book/1/");
+    parse("http://127.0.0.1:" + std::to_string(FreePort()) + "/book/1/");
 
     QCOMPARE(rowCount(), 0);
     QVERIFY(f().state().ChapterUrls.empty());

@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
 namespace quill::testing {
@@ -18,7 +19,7 @@ Text DeadChapterTitle(int chapter) {
 
 // A table of contents whose chapters live on a port nobody listens on.
 std::string DeadChaptersPage() {
-    const std::string host = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    const std::string host = "http://127.0.0.1:" + std::to_string(FreePort());
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= kDeadChapters; ++chapter) {
         links.emplace_back(host + "/c/" + std::to_string(1000 + chapter) + ".html",
