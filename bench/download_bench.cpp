@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
-#include <thread>
 
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
@@ -21,6 +20,7 @@
 #include "download/download.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
+#include "tests/support/wait_until.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 
@@ -80,16 +80,10 @@ void ListBook(const demo::DemoSite& site, SharedState& state, testing::MemoryCon
 
 // Presses "下载" and plays the window's timer until the batch gives the commands back.
 bool RunBatch(DownloadContext& context, const testing::MemoryControls& controls) {
-    const auto deadline = std::chrono::steady_clock::now() + kBatchDeadline;
     StartDownload(context);
-    while (!controls.batchCommandsEnabled()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        ShowProgress(context);
-        std::this_thread::sleep_for(kTimerPeriod);
-    }
-    return true;
+    return testing::WaitUntil(
+        kBatchDeadline, [&controls] { return controls.batchCommandsEnabled(); },
+        [&context] { ShowProgress(context); }, kTimerPeriod);
 }
 
 // One batch over a fresh site with `faults`, against the floor that `requestsAtOnce` sets.

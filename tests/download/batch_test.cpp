@@ -143,11 +143,13 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     };
 
     StartDownload(m_context);
-    ASSERT_TRUE(WaitUntil([&] { return m_mostRunning.load() == 6; }, sample));
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_mostRunning.load() == 6; }, sample));
     sample();
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成0/7，失败1"));
     m_gate.open();
-    ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, sample));
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_controls.batchCommandsEnabled(); }, sample));
 
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成6/7，失败1"));
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成6/7，失败1"));
@@ -294,7 +296,8 @@ TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
     const auto showProgress = [&context] { ShowProgress(context); };
 
     StartDownload(context);
-    ASSERT_TRUE(WaitUntil([&] { return controls.held && m_state.WorkerCount.load() == 0; }));
+    ASSERT_TRUE(WaitUntil(kBatchDeadline,
+                          [&] { return controls.held && m_state.WorkerCount.load() == 0; }));
     for (int period = 0; period < 20; ++period) {
         showProgress();
     }
@@ -302,7 +305,8 @@ TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
     EXPECT_FALSE(m_controls.batchCommandsEnabled());
 
     controls.release.open();
-    ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, showProgress));
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_controls.batchCommandsEnabled(); }, showProgress));
     EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3}));
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/codepage.h"
 #include "core/text_rules.h"
-#include "tests/support/wait_until.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
@@ -34,10 +33,6 @@ int NumberIn(const httplib::Request& request) {
 }
 
 } // namespace
-
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step) {
-    return testing::WaitUntil(done, step, kBatchDeadline);
-}
 
 Text ChapterBody(int n) {
     return Gbk("正文内容之") + DecimalText(n) + Gbk("号段落，春风又绿江南岸");
@@ -125,11 +120,11 @@ bool DownloadTest::runBatch() {
 }
 
 bool DownloadTest::driveTimerUntil(const std::function<bool()>& done) {
-    return WaitUntil(done, [this] { ShowProgress(m_context); });
+    return WaitUntil(kBatchDeadline, done, [this] { ShowProgress(m_context); });
 }
 
 bool DownloadTest::waitForIdleWorkers() {
-    return WaitUntil([this] { return m_state.WorkerCount.load() == 0; });
+    return WaitUntil(kBatchDeadline, [this] { return m_state.WorkerCount.load() == 0; });
 }
 
 int DownloadTest::requestsFor(const std::string& path) {

@@ -15,15 +15,13 @@
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
+#include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
 
 // Longer than any batch of these tests takes, even under the sanitizers.
 constexpr auto kBatchDeadline = std::chrono::seconds(60);
-
-// Polls `done`, running `step` between polls, for a generous time at most.
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step = {});
 
 // A chapter body of Han text that never contains its own title "第<n>章".
 Text ChapterBody(int n);

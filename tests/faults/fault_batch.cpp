@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "core/codepage.h"
-#include "tests/support/wait_until.h"
 
 namespace quill::testing {
 namespace {
@@ -21,11 +20,6 @@ Text StoredChapter(int row, const Text& text) {
 }
 
 } // namespace
-
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step,
-             std::chrono::milliseconds bound) {
-    return testing::WaitUntil(done, step, bound);
-}
 
 FaultBatchTest::FaultBatchTest() {
     m_context.outputDirectory = m_root.path() / "output";
@@ -55,8 +49,12 @@ void FaultBatchTest::startBatch() {
 }
 
 bool FaultBatchTest::finishBatch(std::chrono::milliseconds bound) {
-    return !m_batchStarted || WaitFor([this] { return m_controls.batchCommandsEnabled(); },
-                                      [this] { ShowProgress(m_context); }, bound);
+    if (!m_batchStarted) {
+        return true;
+    }
+    return WaitUntil(
+        bound, [this] { return m_controls.batchCommandsEnabled(); },
+        [this] { ShowProgress(m_context); });
 }
 
 void FaultBatchTest::listRows(const std::vector<std::string>& paths) {

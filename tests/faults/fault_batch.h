@@ -13,13 +13,10 @@
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
-
-// Polls `done`, running `step` between polls, for `bound` at most.
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step = {},
-             std::chrono::milliseconds bound = kHangBound);
 
 // A batch over chapters served by a misbehaving site, written to a fresh output directory.
 // Row r's title is ChapterTitle(r); every row starts ticked and "待下载".

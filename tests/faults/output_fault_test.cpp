@@ -57,7 +57,7 @@ TEST_P(OutputFaultTest, unusableOutput_leavesRowsWaitingAndIsReported) {
     }
 
     startBatch();
-    ASSERT_TRUE(WaitFor([this] { return m_site.requestCount() == 3; }));
+    ASSERT_TRUE(WaitUntil(kHangBound, [this] { return m_site.requestCount() == 3; }));
     GetParam().sabotage(m_context.outputDirectory);
     m_gate.open();
     ASSERT_TRUE(finishBatch());
