@@ -5,8 +5,8 @@
 
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
@@ -23,16 +23,11 @@ std::string CyclePagePath(int page) {
     return "/toc/" + std::to_string(page) + "/";
 }
 
-Text CycleChapterTitle(int chapter) {
-    return Gbk("第") + DecimalText(chapter) + Gbk("章");
-}
-
 std::string CyclePage(int page) {
     std::vector<std::pair<std::string, Text>> links;
     for (int i = 1; i <= kChaptersPerCyclePage; ++i) {
         const int chapter = (page - 1) * kChaptersPerCyclePage + i;
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html",
-                           CycleChapterTitle(chapter));
+        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
     }
     return FixtureTocPage("环形目录最新章节", links, CyclePagePath(page % kCyclePages + 1));
 }
@@ -120,7 +115,7 @@ void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
 
     QCOMPARE(rowCount(), kCyclePages * kChaptersPerCyclePage);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
     }
     for (int page = 1; page <= kCyclePages; ++page) {
         QCOMPARE(cycle.requests(page), 1);
@@ -150,8 +145,7 @@ void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= 5; ++chapter) {
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html",
-                           CycleChapterTitle(chapter));
+        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
     }
     site().addPage("/toc/1/", FixtureTocPage("残缺之书最新章节", links, "/toc/2/"));
 
@@ -159,7 +153,7 @@ void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
 
     QCOMPARE(rowCount(), 5);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
     }
     QCOMPARE(caption("标签1"), QStringLiteral("残缺之书--章节列表不完整，第2页读取失败！"));
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));

@@ -3,8 +3,8 @@
 #include "app/edit_boxes.h"
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
@@ -13,17 +13,13 @@ namespace {
 
 constexpr int kDeadChapters = 4;
 
-Text DeadChapterTitle(int chapter) {
-    return Gbk("第") + DecimalText(chapter) + Gbk("章");
-}
-
 // A table of contents whose chapters live on a port nobody listens on.
 std::string DeadChaptersPage() {
     const std::string host = "http://127.0.0.1:" + std::to_string(FreePort());
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= kDeadChapters; ++chapter) {
         links.emplace_back(host + "/c/" + std::to_string(1000 + chapter) + ".html",
-                           DeadChapterTitle(chapter));
+                           ChapterTitle(chapter));
     }
     return FixtureTocPage("断链之书最新章节", links, "");
 }
@@ -114,8 +110,8 @@ void EndToEndTest::unreachableChapterShowsItsTitleLine() {
 
     openRow(2);
 
-    QCOMPARE(shownChapter(), DeadChapterTitle(3) + "\r\n");
-    QCOMPARE(caption("标签2"), LoadedCaption(DeadChapterTitle(3)));
+    QCOMPARE(shownChapter(), ChapterTitle(ChapterOfRow(2)) + "\r\n");
+    QCOMPARE(caption("标签2"), LoadedCaption(ChapterTitle(ChapterOfRow(2))));
     QCOMPARE(m_messages.total(), 0);
 }
 

@@ -17,7 +17,7 @@
 #include "app/chapter_list.h"
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
 #include "window_fixture.h"
 
 namespace quill {
@@ -27,8 +27,8 @@ constexpr int kRows = 40;
 
 TextArray NumberedTitles(int count) {
     TextArray titles;
-    for (int i = 1; i <= count; ++i) {
-        titles.push_back(Gbk("第") + DecimalText(i) + Gbk("章"));
+    for (int chapter = 1; chapter <= count; ++chapter) {
+        titles.push_back(testing::ChapterTitle(chapter));
     }
     return titles;
 }

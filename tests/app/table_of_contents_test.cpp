@@ -5,6 +5,7 @@
 
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tools/demo_site/demo_site.h"
@@ -37,7 +38,7 @@ Text ChapterAnchors(const std::string& prefix, int first) {
     Text anchors;
     for (int number = first; number < first + 3; ++number) {
         anchors += "<a href=\"" + prefix + std::to_string(100000 + number) + ".html\">" +
-                   Gbk("第") + std::to_string(number) + Gbk("章") + "</a>\r\n";
+                   testing::ChapterTitle(number) + "</a>\r\n";
     }
     return anchors;
 }

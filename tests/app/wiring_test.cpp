@@ -15,6 +15,7 @@
 #include "app/qt_text.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/read_file.h"
@@ -24,12 +25,16 @@
 namespace quill {
 namespace {
 
+using testing::ChapterBody;
+using testing::ChapterPage;
+
 const char kGbkHtml[] = "text/html; charset=gbk";
 
 std::string ChapterNumber(int chapter) {
     return DecimalText(1000 + chapter);
 }
 
+// Chapters 1 to 8, titled in Han numerals as many sites write them.
 const char* const kChapterNames[] = {"第一章", "第二章", "第三章", "第四章",
                                      "第五章", "第六章", "第七章", "第八章"};
 
@@ -44,15 +49,6 @@ std::string TocPage(int first, int last, const std::string& next) {
         page += "<a href=\"" + next + Gbk("\">下一页</a>");
     }
     return page + "</ul></body></html>";
-}
-
-Text ChapterBody(int chapter) {
-    return Gbk("天下大势，分久必合，合久必分。此乃正文第") + DecimalText(chapter) + Gbk("段。");
-}
-
-std::string ChapterPage(int chapter) {
-    return "<html><body><div class=\"nav\">home</div><div id=\"content\">" + ChapterBody(chapter) +
-           "</div></body></html>";
 }
 
 } // namespace
@@ -101,7 +97,7 @@ class WiringTest : public QObject {
                        if (chapter == m_heldChapter) {
                            m_gate.wait();
                        }
-                       response.set_content(ChapterPage(chapter), kGbkHtml);
+                       response.set_content(ChapterPage(ChapterBody(chapter)), kGbkHtml);
                    });
     }
 

@@ -12,6 +12,7 @@
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "web/fetch_page.h"
@@ -312,10 +313,11 @@ TEST_F(ChapterTextTest, filtersOnlyWhenEnabled) {
 TEST_F(ChapterTextTest, sixThreadsExtractTheirOwnChapters) {
     constexpr int kChapters = 6;
     std::vector<std::string> paths;
-    for (int chapter = 0; chapter < kChapters; ++chapter) {
-        const std::string base = "/c/" + std::to_string(chapter + 1);
-        serve(base + ".html",
-              GbkPage(Block("第" + std::to_string(chapter) + "章甲") + NextPage(base + "_2.html")));
+    for (int row = 0; row < kChapters; ++row) {
+        const int chapter = testing::ChapterOfRow(row);
+        const std::string base = "/c/" + std::to_string(chapter);
+        const std::string title = ConvertGbkToUtf8(testing::ChapterTitle(chapter));
+        serve(base + ".html", GbkPage(Block(title + "甲") + NextPage(base + "_2.html")));
         serve(base + "_2.html", GbkPage(Block("乙")));
         paths.push_back(base + ".html");
     }
@@ -329,7 +331,7 @@ TEST_F(ChapterTextTest, sixThreadsExtractTheirOwnChapters) {
         worker.join();
     }
     for (int row = 0; row < kChapters; ++row) {
-        EXPECT_EQ(texts[row], Gbk(("第" + std::to_string(row) + "章甲\r\n乙").c_str()));
+        EXPECT_EQ(texts[row], testing::ChapterTitle(testing::ChapterOfRow(row)) + Gbk("甲\r\n乙"));
     }
 }
 

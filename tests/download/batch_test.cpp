@@ -58,7 +58,7 @@ class BatchTest : public DownloadTest {
     Text bookOf(const std::vector<int>& chapters) const {
         Text book = titleLine();
         for (int n : chapters) {
-            book += StoredChapter(n);
+            book += StoredChapter(n, ChapterBody(n));
         }
         return book;
     }

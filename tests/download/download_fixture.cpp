@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
@@ -22,29 +21,11 @@ std::filesystem::path MakeTempRoot() {
     return mkdtemp(pattern.data());
 }
 
-std::string ChapterPage(const Text& text) {
-    return "<html><head><meta charset=\"gbk\"><title>t</title></head><body>"
-           "<div class=\"nav\">nav</div><div id=\"content\">" +
-           text + "</div></body></html>";
-}
-
 int NumberIn(const httplib::Request& request) {
     return std::atoi(request.matches[1].str().c_str());
 }
 
 } // namespace
-
-Text ChapterBody(int n) {
-    return Gbk("正文内容之") + DecimalText(n) + Gbk("号段落，春风又绿江南岸");
-}
-
-Text ChapterTitle(int n) {
-    return Gbk("第") + DecimalText(n) + Gbk("章");
-}
-
-Text StoredChapter(int n) {
-    return ChapterTitle(n) + "\r\n" + ChapterTitle(n) + "\r\n" + ChapterBody(n) + "\r\n";
-}
 
 DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output") {
     InitWebOnce();
@@ -111,7 +92,7 @@ void DownloadTest::listChapters(int count, const std::string& route) {
 }
 
 void DownloadTest::setChapterRoute(int row, const std::string& route) {
-    m_state.ChapterUrls[row] = m_server.url(route + std::to_string(row + 1));
+    m_state.ChapterUrls[row] = m_server.url(route + std::to_string(ChapterOfRow(row)));
 }
 
 bool DownloadTest::runBatch() {

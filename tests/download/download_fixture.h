@@ -11,6 +11,7 @@
 
 #include "core/shared_state.h"
 #include "download/download.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
@@ -23,15 +24,10 @@ namespace quill::testing {
 // Longer than any batch of these tests takes, even under the sanitizers.
 constexpr auto kBatchDeadline = std::chrono::seconds(60);
 
-// A chapter body of Han text that never contains its own title "第<n>章".
-Text ChapterBody(int n);
-Text ChapterTitle(int n);
-// The title column, CR LF, the array title, CR LF, the body, CR LF: what a worker stores.
-Text StoredChapter(int n);
-
-// A fresh output directory, a chapter site on loopback and a batch context over them.
-//   /chapter/<n>  a page whose text block is ChapterBody(n)
-//   /titled/<n>   the same with the title inside the text
+// A fresh output directory, a chapter site on loopback and a batch context over them. Each path
+// ends in a chapter's number n:
+//   /chapter/<n>  ChapterPage of ChapterBody(n)
+//   /titled/<n>   the same with ChapterTitle(n) inside the text
 //   /missing/<n>  a 404 without a body: a chapter that cannot be read
 //   /blank/<n>    a page read whole whose chapter text is empty
 //   /flaky/<n>    the /chapter/ page, or an empty body while setFlaky(true)
@@ -42,8 +38,9 @@ class DownloadTest : public ::testing::Test {
     DownloadTest();
     ~DownloadTest() override;
 
-    // Rows 1..count, ticked and waiting, each row n at `route` + n.
+    // Chapters 1 .. count in rows 0 .. count - 1, ticked and waiting, chapter n at `route` + n.
     void listChapters(int count, const std::string& route = "/chapter/");
+    // Moves the chapter of `row` to `route`.
     void setChapterRoute(int row, const std::string& route);
 
     // Presses "下载" and drives the timer until the batch has given the commands back, its

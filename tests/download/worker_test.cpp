@@ -49,7 +49,7 @@ TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
 
     runWorker(c.row);
 
-    const int n = c.row + 1;
+    const int n = ChapterOfRow(c.row);
     const auto file = TempDirectory(m_context) / (std::to_string(n) + ".txt");
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
     if (c.outcome != Outcome::Stored) {
@@ -94,7 +94,7 @@ TEST_F(WorkerTest, ExistingTempFileIsReplacedWhole) {
 
     runWorker(0);
 
-    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)), StoredChapter(1));
+    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)), StoredChapter(1, ChapterBody(1)));
 }
 
 TEST_F(WorkerTest, UnwritableFileLeavesStatusWaiting) {

@@ -13,12 +13,6 @@ namespace {
 
 const char kBookName[] = "故障之书";
 
-// What a worker stores for `row` when its text lacks the title: the title column, the title,
-// the text, each ending a line.
-Text StoredChapter(int row, const Text& text) {
-    return ChapterTitle(row) + "\r\n" + ChapterTitle(row) + "\r\n" + text + "\r\n";
-}
-
 } // namespace
 
 FaultBatchTest::FaultBatchTest() {
@@ -61,7 +55,8 @@ void FaultBatchTest::listRows(const std::vector<std::string>& paths) {
     m_state.ChapterUrls.clear();
     m_state.ChapterTitles.clear();
     for (const std::string& path : paths) {
-        m_state.ChapterTitles.push_back(ChapterTitle(static_cast<int>(m_state.ChapterUrls.size())));
+        const int row = static_cast<int>(m_state.ChapterUrls.size());
+        m_state.ChapterTitles.push_back(ChapterTitle(ChapterOfRow(row)));
         m_state.ChapterUrls.push_back(m_site.url(path));
     }
     m_controls.fillRows(m_state.ChapterTitles);
@@ -77,7 +72,7 @@ void FaultBatchTest::expectBook(const std::vector<Text>& texts,
     Text book = m_state.BookTitle + "\r\n";
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         if (!texts[row].empty()) {
-            book += StoredChapter(row, texts[row]);
+            book += StoredChapter(ChapterOfRow(row), texts[row]);
         }
     }
     EXPECT_EQ(ReadFile(bookPath()), book);

@@ -19,7 +19,7 @@
 namespace quill::testing {
 
 // A batch over chapters served by a misbehaving site, written to a fresh output directory.
-// Row r's title is ChapterTitle(r); every row starts ticked and "待下载".
+// Row r holds chapter ChapterOfRow(r) under its title; every row starts ticked and "待下载".
 class FaultBatchTest : public ::testing::Test {
   protected:
     FaultBatchTest();

@@ -52,7 +52,7 @@ TEST_P(OutputFaultTest, unusableOutput_leavesRowsWaitingAndIsReported) {
     for (int row = 0; row < 3; ++row) {
         m_site.serve(paths[row], [this, row] {
             m_gate.wait();
-            return HttpReply(200, ChapterPage(ChapterBody(row)));
+            return HttpReply(200, ChapterPage(ChapterBody(ChapterOfRow(row))));
         });
     }
 
