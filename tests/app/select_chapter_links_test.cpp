@@ -142,7 +142,7 @@ SelectionCase ThreeLinksWithOneAddress() {
 
 class SelectChapterLinksTest : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(SelectChapterLinksTest, keepsTheExpectedLinksInPageOrder) {
+TEST_P(SelectChapterLinksTest, pageOfLinks_keepsTheExpectedLinksInPageOrder) {
     EXPECT_EQ(Selected(GetParam().input), GetParam().expected);
 }
 

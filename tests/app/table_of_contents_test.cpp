@@ -72,7 +72,7 @@ std::ostream& operator<<(std::ostream& out, const TitleCase& title) {
 class BookTitleTest : public TableOfContentsTest,
                       public ::testing::WithParamInterface<TitleCase> {};
 
-TEST_P(BookTitleTest, takesTheLeadingRunWithoutTitleWords) {
+TEST_P(BookTitleTest, pageTitle_givesTheLeadingRunWithoutTitleWords) {
     const std::string path = std::string("/title/") + GetParam().name + "/";
     addPage(path, Page(Gbk(GetParam().title), ChapterAnchors("/t/", 1)));
     EXPECT_EQ(ConvertGbkToUtf8(Collect(url(path)).bookTitle), GetParam().expected);
@@ -107,7 +107,7 @@ std::ostream& operator<<(std::ostream& out, const SiteRootCase& root) {
 class SiteRootTest : public TableOfContentsTest,
                      public ::testing::WithParamInterface<SiteRootCase> {};
 
-TEST_P(SiteRootTest, isSchemeAndHostUpToTheFirstSlash) {
+TEST_P(SiteRootTest, address_givesSchemeAndHostUpToTheFirstSlash) {
     const std::string host = "127.0.0.1:" + std::to_string(s_site->port());
     const std::string address = GetParam().scheme + "://" + host + GetParam().path;
     const std::string expected = GetParam().rooted ? GetParam().scheme + "://" + host : "";
@@ -138,7 +138,7 @@ class DemoBookTest : public ::testing::TestWithParam<BookCase> {};
 
 // Every page's chapters in page order, without navigation links, the latest-chapters block or
 // page links, and titles in code page 936 whatever the site's encoding.
-TEST_P(DemoBookTest, listsEveryChapterInOrder) {
+TEST_P(DemoBookTest, demoSite_listsEveryChapterInOrder) {
     SiteOptions options;
     options.book = {GetParam().chapters, GetParam().tocPageSize};
     options.encoding = GetParam().encoding;

@@ -72,7 +72,7 @@ class BatchTest : public DownloadTest {
     }
 };
 
-TEST_F(BatchTest, TwelveRowsGiveTheBookInNumericOrder) {
+TEST_F(BatchTest, twelveRows_giveTheBookInNumericOrder) {
     listChapters(12);
 
     ASSERT_TRUE(runBatch());
@@ -86,7 +86,7 @@ TEST_F(BatchTest, TwelveRowsGiveTheBookInNumericOrder) {
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
+TEST_F(BatchTest, nothingTicked_givesTheTitleLineAlone) {
     listChapters(3);
     for (int row = 0; row < 3; ++row) {
         m_controls.setRowTicked(row, false);
@@ -99,7 +99,7 @@ TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
     EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
 }
 
-TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
+TEST_F(BatchTest, chapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
     listChapters(5);
     setChapterRoute(2, "/missing/");
 
@@ -115,7 +115,7 @@ TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStay
 }
 
 // The rows are named as the list numbers them; past the tenth, "等" stands for the rest.
-TEST_F(BatchTest, ManyFailedRows_areNamedUpToTheTenth) {
+TEST_F(BatchTest, manyFailedRows_areNamedUpToTheTenth) {
     listChapters(14, "/missing/");
     setChapterRoute(0, "/chapter/");
     m_controls.setRowTicked(13, false);
@@ -129,7 +129,7 @@ TEST_F(BatchTest, ManyFailedRows_areNamedUpToTheTenth) {
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成1/13，失败12"));
 }
 
-TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
+TEST_F(BatchTest, progressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     listChapters(8, "/gated/");
     setChapterRoute(0, "/missing/");
     m_controls.setRowTicked(7, false);
@@ -168,7 +168,7 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
 
 // Pressed again on the same list, "下载" keeps what the first batch stored and fetches only
 // what is missing; the book is whole.
-TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
+TEST_F(BatchTest, secondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
     listChapters(4);
     setChapterRoute(1, "/flaky/");
     setFlaky(true);
@@ -193,7 +193,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
 }
 
 // After the list was rebuilt, even with the same chapters, nothing of the last batch is kept.
-TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
+TEST_F(BatchTest, secondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     ++m_state.ListGeneration;
@@ -205,7 +205,7 @@ TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
     EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2}));
 }
 
-TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
+TEST_F(BatchTest, unwritableOutput_isReportedAndNoRowMarkedDone) {
     // A parent that is a regular file stops even root from writing.
     std::ofstream(m_root / "plain-file") << "x";
     m_context.outputDirectory = m_root / "plain-file" / "output";
@@ -223,7 +223,7 @@ TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, SameListDownloadedTwiceIsMergedTwice) {
+TEST_F(BatchTest, sameListDownloadedTwice_isMergedTwice) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     std::filesystem::remove(bookPath());
@@ -235,7 +235,7 @@ TEST_F(BatchTest, SameListDownloadedTwiceIsMergedTwice) {
 }
 
 // A row unticked since the first batch gives up its chapter: the book holds the ticked rows.
-TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
+TEST_F(BatchTest, secondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     m_controls.setRowTicked(1, false);
@@ -248,7 +248,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     EXPECT_EQ(requestsFor("/chapter/2"), 1);
 }
 
-TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {
+TEST_F(BatchTest, twentyRows_neverRunMoreThanSixWorkersAtOnce) {
     m_delayMs = 40;
     listChapters(20);
     int mostCounted = 0;
@@ -267,7 +267,7 @@ TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {
         bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}).size());
 }
 
-TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
+TEST_F(BatchTest, whileAWorkerRuns_commandsStayDisabledAndNothingIsMerged) {
     listChapters(8, "/gated/");
 
     StartDownload(m_context);
@@ -289,7 +289,7 @@ TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
+TEST_F(BatchTest, lastRowNotYetDispatched_holdsTheMergeBack) {
     listChapters(3);
     HeldSchedulerControls controls(m_controls);
     DownloadContext context{m_state, controls, m_output};
@@ -310,7 +310,7 @@ TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
     EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3}));
 }
 
-TEST_F(BatchTest, EmptyListEndsAtOnceWithoutABook) {
+TEST_F(BatchTest, emptyList_endsAtOnceWithoutABook) {
     ASSERT_TRUE(runBatch());
 
     EXPECT_TRUE(m_controls.messages().empty());
