@@ -72,7 +72,7 @@ class CycleSite final {
 
 } // namespace
 
-void EndToEndTest::parseListsEveryChapterOfTheSite_data() {
+void EndToEndTest::parse_listsEveryChapterOfTheSite_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<int>("chapters");
     QTest::addColumn<int>("pageSize");
@@ -84,7 +84,7 @@ void EndToEndTest::parseListsEveryChapterOfTheSite_data() {
     QTest::newRow("utf8ThreePages") << utf8 << 120 << 50;
 }
 
-void EndToEndTest::parseListsEveryChapterOfTheSite() {
+void EndToEndTest::parse_listsEveryChapterOfTheSite() {
     QFETCH(int, encoding);
     QFETCH(int, chapters);
     QFETCH(int, pageSize);
@@ -108,7 +108,7 @@ void EndToEndTest::parseListsEveryChapterOfTheSite() {
     QCOMPARE(m_messages.total(), 0);
 }
 
-void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
+void EndToEndTest::nextPageCycle_endsWithEachChapterOnce() {
     CycleSite cycle;
 
     parse(cycle.address());
@@ -124,7 +124,7 @@ void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
 }
 
-void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
+void EndToEndTest::unreachableAddress_emptiesTheListWithoutMessage() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     QCOMPARE(rowCount(), site().book().chapterCount());
@@ -141,7 +141,7 @@ void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
 }
 
 // The second page is lost; the rows of the first stay, and the caption says the list is cut.
-void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
+void EndToEndTest::unreadableNextPage_leavesTheListIncomplete() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= 5; ++chapter) {

@@ -30,7 +30,7 @@ QString LoadedCaption(const Text& title) {
 
 } // namespace
 
-void EndToEndTest::doubleClickShowsTheChapterWithItsTitle_data() {
+void EndToEndTest::doubleClick_showsTheChapterWithItsTitle_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<int>("row");
     const auto gbk = static_cast<int>(demo::Encoding::Gbk);
@@ -41,7 +41,7 @@ void EndToEndTest::doubleClickShowsTheChapterWithItsTitle_data() {
     QTest::newRow("utf8ThreeParts") << static_cast<int>(demo::Encoding::Utf8) << 4;
 }
 
-void EndToEndTest::doubleClickShowsTheChapterWithItsTitle() {
+void EndToEndTest::doubleClick_showsTheChapterWithItsTitle() {
     QFETCH(int, encoding);
     QFETCH(int, row);
     QVERIFY(startSite(BookSite(static_cast<demo::Encoding>(encoding))));
@@ -57,7 +57,7 @@ void EndToEndTest::doubleClickShowsTheChapterWithItsTitle() {
     QCOMPARE(f().state().CurrentChapter, row);
 }
 
-void EndToEndTest::nextBeforeAnyChapterOpensTheSecondRow() {
+void EndToEndTest::nextBeforeAnyChapter_opensTheSecondRow() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
 
@@ -72,7 +72,7 @@ void EndToEndTest::nextBeforeAnyChapterOpensTheSecondRow() {
 
 // The shown text is emptied by a double-click first, so a command that reloaded the same
 // chapter would show.
-void EndToEndTest::previousOnFirstAndNextOnLastChangeNothing() {
+void EndToEndTest::previousOnFirstAndNextOnLast_changeNothing() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     auto* shown = f().find<ClearingTextEdit>("编辑框2");
@@ -98,7 +98,7 @@ void EndToEndTest::previousOnFirstAndNextOnLastChangeNothing() {
     }
 }
 
-void EndToEndTest::unreachableChapterShowsItsTitleLine() {
+void EndToEndTest::unreachableChapter_showsItsTitleLine() {
     const std::string page = DeadChaptersPage();
     LocalServer toc;
     toc.server().Get("/dead/", [&page](const httplib::Request&, httplib::Response& response) {

@@ -127,7 +127,7 @@ class WiringTest : public QObject {
         m_fixture.reset();
     }
 
-    void parseFillsTheListFromBothPagesAndStartsTheTimer() {
+    void parse_fillsTheListFromBothPagesAndStartsTheTimer() {
         parseBook();
         const Controls& controls = f().window().controls();
         QCOMPARE(controls.rowCount(), 8);
@@ -146,13 +146,13 @@ class WiringTest : public QObject {
         QCOMPARE(timer()->interval(), 300);
     }
 
-    void addressWithoutHttpIsRefused_data() {
+    void addressWithoutHttp_isRefused_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("noScheme") << QStringLiteral("h/book/1/");
         QTest::newRow("capitals") << QStringLiteral("HTTP://H/BOOK/1/");
         QTest::newRow("empty") << QString();
     }
-    void addressWithoutHttpIsRefused() {
+    void addressWithoutHttp_isRefused() {
         QFETCH(QString, address);
         f().setChapters({"A"}, {"http://h/1.html"});
         f().find<QLineEdit>("编辑框1")->setText(address);
@@ -171,7 +171,7 @@ class WiringTest : public QObject {
         QVERIFY(!timer()->isActive());
     }
 
-    void viewerShowsTheChapterWhileTheWindowKeepsServingEvents() {
+    void viewer_showsTheChapterWhileTheWindowKeepsServingEvents() {
         parseBook();
         holdChapter(2);
         QString labelDuringFetch;
@@ -189,7 +189,7 @@ class WiringTest : public QObject {
         QCOMPARE(text("标签1"), QStringLiteral("章节列表"));
     }
 
-    void previousAndNextFollowTheirConditions() {
+    void previousAndNext_followTheirConditions() {
         parseBook();
         f().clickButton("按钮2");
         QCOMPARE(text("标签2"), QStringLiteral("内容"));
@@ -207,7 +207,7 @@ class WiringTest : public QObject {
         QVERIFY(shownChapter().contains(ToQString(ChapterBody(7))));
     }
 
-    void nextSelectsItsRowWithoutScrolling() {
+    void next_selectsItsRowWithoutScrolling() {
         TextArray titles;
         TextArray urls;
         for (int i = 0; i < 90; ++i) {
@@ -225,14 +225,14 @@ class WiringTest : public QObject {
         QCOMPARE(scroll->value(), 0);
     }
 
-    void doubleClickWithoutSelectionDoesNothing() {
+    void doubleClickWithoutSelection_doesNothing() {
         parseBook();
         QTest::mouseDClick(f().list()->viewport(), Qt::LeftButton, {}, f().belowRows());
         QCOMPARE(text("标签2"), QStringLiteral("内容"));
         QCOMPARE(f().state().CurrentChapter, 0);
     }
 
-    void downloadWritesTheBookAndGivesTheCommandsBack() {
+    void download_writesTheBookAndGivesTheCommandsBack() {
         parseBook();
         f().list()->setRowTicked(2, false);
         f().clickButton("按钮4");
