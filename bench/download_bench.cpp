@@ -12,16 +12,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
-#include <thread>
 
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "download/download.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
+#include "tests/support/wait_until.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 
@@ -66,8 +65,7 @@ std::filesystem::path MakeOutputDirectory() {
 }
 
 Text ReadBook(const std::filesystem::path& output, const demo::DemoBook& book) {
-    std::ifstream in(output / (ConvertGbkToUtf8(book.title()) + ".txt"), std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing::ReadFile(output / (ConvertGbkToUtf8(book.title()) + ".txt"));
 }
 
 // The list as a parse of the site leaves it.
@@ -82,16 +80,10 @@ void ListBook(const demo::DemoSite& site, SharedState& state, testing::MemoryCon
 
 // Presses "下载" and plays the window's timer until the batch gives the commands back.
 bool RunBatch(DownloadContext& context, const testing::MemoryControls& controls) {
-    const auto deadline = std::chrono::steady_clock::now() + kBatchDeadline;
     StartDownload(context);
-    while (!controls.batchCommandsEnabled()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        ShowProgress(context);
-        std::this_thread::sleep_for(kTimerPeriod);
-    }
-    return true;
+    return testing::WaitUntil(
+        kBatchDeadline, [&controls] { return controls.batchCommandsEnabled(); },
+        [&context] { ShowProgress(context); }, kTimerPeriod);
 }
 
 // One batch over a fresh site with `faults`, against the floor that `requestsAtOnce` sets.

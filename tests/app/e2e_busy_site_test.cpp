@@ -23,7 +23,7 @@ demo::SiteOptions BusySite(demo::Encoding encoding) {
 
 } // namespace
 
-void EndToEndTest::busySiteGivesEveryChapterAndTheWholeBook_data() {
+void EndToEndTest::busySite_givesEveryChapterAndTheWholeBook_data() {
     QTest::addColumn<int>("encoding");
     QTest::newRow("gbk") << static_cast<int>(demo::Encoding::Gbk);
     QTest::newRow("utf8") << static_cast<int>(demo::Encoding::Utf8);
@@ -31,7 +31,7 @@ void EndToEndTest::busySiteGivesEveryChapterAndTheWholeBook_data() {
 
 // The viewer meets the failures on one site, the batch on a fresh one; neither ever shows an
 // error page or a cut chapter.
-void EndToEndTest::busySiteGivesEveryChapterAndTheWholeBook() {
+void EndToEndTest::busySite_givesEveryChapterAndTheWholeBook() {
     QFETCH(int, encoding);
     const demo::SiteOptions options = BusySite(static_cast<demo::Encoding>(encoding));
 

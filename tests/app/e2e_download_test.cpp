@@ -21,7 +21,7 @@ constexpr int kMessageSeconds = 1;
 
 } // namespace
 
-void EndToEndTest::downloadMergesTheTickedChaptersInRowOrder() {
+void EndToEndTest::download_mergesTheTickedChaptersInRowOrder() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     QCOMPARE(rowCount(), site().book().chapterCount());
@@ -51,7 +51,7 @@ void EndToEndTest::downloadMergesTheTickedChaptersInRowOrder() {
 
 // Each of the user's attempts would show: a parse ticks every row again, a reverse reorders
 // the list, a second batch empties the temp files under the first.
-void EndToEndTest::batchLocksOutParseReverseAndDownload() {
+void EndToEndTest::runningBatch_locksOutParseReverseAndDownload() {
     demo::SiteOptions options = BookSite(demo::Encoding::Gbk, kSlowSiteDelayMs);
     options.book.chapters = 24;
     options.book.tocPageSize = 10;
@@ -88,7 +88,7 @@ void EndToEndTest::batchLocksOutParseReverseAndDownload() {
 
 // The ticks change between the batches; the second book holds only the rows ticked for it,
 // while the rows left out keep the status the first batch gave them.
-void EndToEndTest::secondDownloadOfTheListIsMergedAgain() {
+void EndToEndTest::secondDownloadOfTheList_isMergedAgain() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     QCOMPARE(rowCount(), site().book().chapterCount());
@@ -123,7 +123,7 @@ void EndToEndTest::secondDownloadOfTheListIsMergedAgain() {
 
 // A continuation page of one chapter is lost: that row fails, every other chapter is in the
 // book, and the message that names the row waits for the user.
-void EndToEndTest::missingChapterIsNamedInAMessageThatStays() {
+void EndToEndTest::missingChapter_isNamedInAMessageThatStays() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     const demo::DemoBook& book = site().book();
     int lost = 0;

@@ -1,8 +1,6 @@
 #include "e2e_test.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +15,7 @@
 #include "app/qt_text.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
-#include "tests/support/local_server.h"
+#include "tests/support/read_file.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
@@ -66,12 +64,6 @@ demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs) {
     options.encoding = encoding;
     options.delayMs = delayMs;
     return options;
-}
-
-int UnusedPort() {
-    LocalServer server;
-    server.start();
-    return server.port();
 }
 
 std::string FixtureTocPage(const char* bookTitle,
@@ -233,8 +225,7 @@ Text EndToEndTest::expectedBookFile(const std::vector<int>& tickedRows) const {
 
 Text EndToEndTest::bookFile() const {
     const auto name = ConvertGbkToUtf8(site().book().title()) + ".txt";
-    std::ifstream in(f().window().outputDirectory() / name, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), {});
+    return ReadFile(f().window().outputDirectory() / name);
 }
 
 QString EndToEndTest::closingMessage() const {

@@ -83,34 +83,32 @@ class EndToEndTest final : public QObject {
     void cleanup();
 
     // Table of contents.
-    void parseListsEveryChapterOfTheSite_data();
-    void parseListsEveryChapterOfTheSite();
-    void nextPageCycleEndsWithEachChapterOnce();
-    void unreachableAddressEmptiesTheListWithoutMessage();
-    void nextPageThatCannotBeReadLeavesTheListIncomplete();
+    void parse_listsEveryChapterOfTheSite_data();
+    void parse_listsEveryChapterOfTheSite();
+    void nextPageCycle_endsWithEachChapterOnce();
+    void unreachableAddress_emptiesTheListWithoutMessage();
+    void unreadableNextPage_leavesTheListIncomplete();
 
     // Viewer.
-    void doubleClickShowsTheChapterWithItsTitle_data();
-    void doubleClickShowsTheChapterWithItsTitle();
-    void nextBeforeAnyChapterOpensTheSecondRow();
-    void previousOnFirstAndNextOnLastChangeNothing();
-    void unreachableChapterShowsItsTitleLine();
+    void doubleClick_showsTheChapterWithItsTitle_data();
+    void doubleClick_showsTheChapterWithItsTitle();
+    void nextBeforeAnyChapter_opensTheSecondRow();
+    void previousOnFirstAndNextOnLast_changeNothing();
+    void unreachableChapter_showsItsTitleLine();
 
     // Download.
-    void downloadMergesTheTickedChaptersInRowOrder();
-    void batchLocksOutParseReverseAndDownload();
-    void secondDownloadOfTheListIsMergedAgain();
-    void missingChapterIsNamedInAMessageThatStays();
+    void download_mergesTheTickedChaptersInRowOrder();
+    void runningBatch_locksOutParseReverseAndDownload();
+    void secondDownloadOfTheList_isMergedAgain();
+    void missingChapter_isNamedInAMessageThatStays();
 
     // A busy site that fails first requests and refuses more than three at once.
-    void busySiteGivesEveryChapterAndTheWholeBook_data();
-    void busySiteGivesEveryChapterAndTheWholeBook();
+    void busySite_givesEveryChapterAndTheWholeBook_data();
+    void busySite_givesEveryChapterAndTheWholeBook();
 };
 
 // Helpers shared by the slot files.
 demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs = 0);
-// A port on 127.0.0.1 on which nobody listens.
-int UnusedPort();
 // A table-of-contents page in code page 936: one link per (address, title), then "下一页" to
 // `next` unless it is empty.
 std::string FixtureTocPage(const char* bookTitle,

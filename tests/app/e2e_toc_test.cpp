@@ -5,8 +5,9 @@
 
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/chapter_fixture.h"
+#include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
 namespace quill::testing {
@@ -22,16 +23,11 @@ std::string CyclePagePath(int page) {
     return "/toc/" + std::to_string(page) + "/";
 }
 
-Text CycleChapterTitle(int chapter) {
-    return Gbk("第") + DecimalText(chapter) + Gbk("章");
-}
-
 std::string CyclePage(int page) {
     std::vector<std::pair<std::string, Text>> links;
     for (int i = 1; i <= kChaptersPerCyclePage; ++i) {
         const int chapter = (page - 1) * kChaptersPerCyclePage + i;
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html",
-                           CycleChapterTitle(chapter));
+        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
     }
     return FixtureTocPage("环形目录最新章节", links, CyclePagePath(page % kCyclePages + 1));
 }
@@ -76,7 +72,7 @@ class CycleSite final {
 
 } // namespace
 
-void EndToEndTest::parseListsEveryChapterOfTheSite_data() {
+void EndToEndTest::parse_listsEveryChapterOfTheSite_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<int>("chapters");
     QTest::addColumn<int>("pageSize");
@@ -88,7 +84,7 @@ void EndToEndTest::parseListsEveryChapterOfTheSite_data() {
     QTest::newRow("utf8ThreePages") << utf8 << 120 << 50;
 }
 
-void EndToEndTest::parseListsEveryChapterOfTheSite() {
+void EndToEndTest::parse_listsEveryChapterOfTheSite() {
     QFETCH(int, encoding);
     QFETCH(int, chapters);
     QFETCH(int, pageSize);
@@ -112,14 +108,14 @@ void EndToEndTest::parseListsEveryChapterOfTheSite() {
     QCOMPARE(m_messages.total(), 0);
 }
 
-void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
+void EndToEndTest::nextPageCycle_endsWithEachChapterOnce() {
     CycleSite cycle;
 
     parse(cycle.address());
 
     QCOMPARE(rowCount(), kCyclePages * kChaptersPerCyclePage);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
     }
     for (int page = 1; page <= kCyclePages; ++page) {
         QCOMPARE(cycle.requests(page), 1);
@@ -128,12 +124,12 @@ void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
 }
 
-void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
+void EndToEndTest::unreachableAddress_emptiesTheListWithoutMessage() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     QCOMPARE(rowCount(), site().book().chapterCount());
 
-    parse("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/book/1/");
+    parse("http://127.0.0.1:" + std::to_string(FreePort()) + "/book/1/");
 
     QCOMPARE(rowCount(), 0);
     QVERIFY(f().state().ChapterUrls.empty());
@@ -145,12 +141,11 @@ void EndToEndTest::unreachableAddressEmptiesTheListWithoutMessage() {
 }
 
 // The second page is lost; the rows of the first stay, and the caption says the list is cut.
-void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
+void EndToEndTest::unreadableNextPage_leavesTheListIncomplete() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= 5; ++chapter) {
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html",
-                           CycleChapterTitle(chapter));
+        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
     }
     site().addPage("/toc/1/", FixtureTocPage("残缺之书最新章节", links, "/toc/2/"));
 
@@ -158,7 +153,7 @@ void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
 
     QCOMPARE(rowCount(), 5);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
     }
     QCOMPARE(caption("标签1"), QStringLiteral("残缺之书--章节列表不完整，第2页读取失败！"));
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));

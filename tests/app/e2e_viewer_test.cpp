@@ -3,8 +3,9 @@
 #include "app/edit_boxes.h"
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "e2e_test.h"
+#include "tests/support/chapter_fixture.h"
+#include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 
 namespace quill::testing {
@@ -12,17 +13,13 @@ namespace {
 
 constexpr int kDeadChapters = 4;
 
-Text DeadChapterTitle(int chapter) {
-    return Gbk("第") + DecimalText(chapter) + Gbk("章");
-}
-
 // A table of contents whose chapters live on a port nobody listens on.
 std::string DeadChaptersPage() {
-    const std::string host = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    const std::string host = "http://127.0.0.1:" + std::to_string(FreePort());
     std::vector<std::pair<std::string, Text>> links;
     for (int chapter = 1; chapter <= kDeadChapters; ++chapter) {
         links.emplace_back(host + "/c/" + std::to_string(1000 + chapter) + ".html",
-                           DeadChapterTitle(chapter));
+                           ChapterTitle(chapter));
     }
     return FixtureTocPage("断链之书最新章节", links, "");
 }
@@ -33,7 +30,7 @@ QString LoadedCaption(const Text& title) {
 
 } // namespace
 
-void EndToEndTest::doubleClickShowsTheChapterWithItsTitle_data() {
+void EndToEndTest::doubleClick_showsTheChapterWithItsTitle_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<int>("row");
     const auto gbk = static_cast<int>(demo::Encoding::Gbk);
@@ -44,7 +41,7 @@ void EndToEndTest::doubleClickShowsTheChapterWithItsTitle_data() {
     QTest::newRow("utf8ThreeParts") << static_cast<int>(demo::Encoding::Utf8) << 4;
 }
 
-void EndToEndTest::doubleClickShowsTheChapterWithItsTitle() {
+void EndToEndTest::doubleClick_showsTheChapterWithItsTitle() {
     QFETCH(int, encoding);
     QFETCH(int, row);
     QVERIFY(startSite(BookSite(static_cast<demo::Encoding>(encoding))));
@@ -60,7 +57,7 @@ void EndToEndTest::doubleClickShowsTheChapterWithItsTitle() {
     QCOMPARE(f().state().CurrentChapter, row);
 }
 
-void EndToEndTest::nextBeforeAnyChapterOpensTheSecondRow() {
+void EndToEndTest::nextBeforeAnyChapter_opensTheSecondRow() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
 
@@ -75,7 +72,7 @@ void EndToEndTest::nextBeforeAnyChapterOpensTheSecondRow() {
 
 // The shown text is emptied by a double-click first, so a command that reloaded the same
 // chapter would show.
-void EndToEndTest::previousOnFirstAndNextOnLastChangeNothing() {
+void EndToEndTest::previousOnFirstAndNextOnLast_changeNothing() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
     parse(site().tocAddress());
     auto* shown = f().find<ClearingTextEdit>("编辑框2");
@@ -101,7 +98,7 @@ void EndToEndTest::previousOnFirstAndNextOnLastChangeNothing() {
     }
 }
 
-void EndToEndTest::unreachableChapterShowsItsTitleLine() {
+void EndToEndTest::unreachableChapter_showsItsTitleLine() {
     const std::string page = DeadChaptersPage();
     LocalServer toc;
     toc.server().Get("/dead/", [&page](const httplib::Request&, httplib::Response& response) {
@@ -113,8 +110,8 @@ void EndToEndTest::unreachableChapterShowsItsTitleLine() {
 
     openRow(2);
 
-    QCOMPARE(shownChapter(), DeadChapterTitle(3) + "\r\n");
-    QCOMPARE(caption("标签2"), LoadedCaption(DeadChapterTitle(3)));
+    QCOMPARE(shownChapter(), ChapterTitle(ChapterOfRow(2)) + "\r\n");
+    QCOMPARE(caption("标签2"), LoadedCaption(ChapterTitle(ChapterOfRow(2))));
     QCOMPARE(m_messages.total(), 0);
 }
 

@@ -30,7 +30,7 @@ class EditorRulesTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void splitFilterText_data() {
+    void filterText_splitsIntoElementsThatJoinBack_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<QByteArray>>("elements");
         QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
@@ -49,7 +49,7 @@ class EditorRulesTest : public QObject {
         QTest::newRow("leadBeforeCr")
             << QByteArray("\xB0\r\n") << QList<QByteArray>{"\xB0\r", "\n"};
     }
-    void splitFilterText() {
+    void filterText_splitsIntoElementsThatJoinBack() {
         QFETCH(QByteArray, text);
         QFETCH(QList<QByteArray>, elements);
         const TextArray split = SplitFilterText(text.toStdString());
@@ -57,7 +57,7 @@ class EditorRulesTest : public QObject {
         QCOMPARE(ByteArray(JoinTexts(split)), text);
     }
 
-    void caretElementCount_data() {
+    void caretPosition_countsTheElementsBeforeIt_data() {
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("count");
         // "过滤\r\nab": positions 过 1, 滤 2, CR LF 4, a 5, b 6.
@@ -68,7 +68,7 @@ class EditorRulesTest : public QObject {
         QTest::newRow("end") << 6 << 5;
         QTest::newRow("pastEnd") << 40 << 5;
     }
-    void caretElementCount() {
+    void caretPosition_countsTheElementsBeforeIt() {
         QFETCH(int, caret);
         QFETCH(int, count);
         SharedState state;
@@ -77,7 +77,7 @@ class EditorRulesTest : public QObject {
         QCOMPARE(CaretElementCount(state), count);
     }
 
-    void filterCaretFromQt_data() {
+    void qtPosition_givesTheFilterCaret_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("caret");
@@ -89,19 +89,19 @@ class EditorRulesTest : public QObject {
                                        << 3 << 2;
         QTest::newRow("beyondText") << QStringLiteral("ab") << 9 << 2;
     }
-    void filterCaretFromQt() {
+    void qtPosition_givesTheFilterCaret() {
         QFETCH(QString, text);
         QFETCH(int, position);
         QFETCH(int, caret);
         QCOMPARE(FilterCaretFromQt(text, position), caret);
     }
 
-    void insertFilterPatternWithEmptySnapshotGivesCaptionAlone() {
+    void insertFilterPatternWithEmptySnapshot_givesTheCaptionAlone() {
         SharedState state;
         QCOMPARE(InsertFilterPattern(state, "[\\S\\s]*?"), Text("[\\S\\s]*?"));
     }
 
-    void reverseTextArray_data() {
+    void textArray_isReversedInPlace_data() {
         QTest::addColumn<QList<QByteArray>>("array");
         QTest::addColumn<QList<QByteArray>>("reversed");
         QTest::newRow("none") << QList<QByteArray>{} << QList<QByteArray>{};
@@ -110,7 +110,7 @@ class EditorRulesTest : public QObject {
         QTest::newRow("three") << QList<QByteArray>{"a", "b", "c"}
                                << QList<QByteArray>{"c", "b", "a"};
     }
-    void reverseTextArray() {
+    void textArray_isReversedInPlace() {
         QFETCH(QList<QByteArray>, array);
         QFETCH(QList<QByteArray>, reversed);
         TextArray texts;
@@ -121,7 +121,7 @@ class EditorRulesTest : public QObject {
         QCOMPARE(ByteList(texts), reversed);
     }
 
-    void outputDirectoryIsCreatedBesideTheProgram() {
+    void outputDirectory_isCreatedBesideTheProgram() {
         QTemporaryDir run;
         QTemporaryDir downloads;
         const std::filesystem::path chosen =
@@ -132,7 +132,7 @@ class EditorRulesTest : public QObject {
                  chosen);
     }
 
-    void outputDirectoryFallsBackWhenTheProgramsPlaceCannotTakeIt() {
+    void programsPlaceThatCannotTakeIt_fallsBackToTheDownloadDirectory() {
         QTemporaryDir run;
         QTemporaryDir downloads;
         // A file where a directory would have to be: no user can create anything inside.
@@ -145,7 +145,7 @@ class EditorRulesTest : public QObject {
         QVERIFY(std::filesystem::is_directory(chosen));
     }
 
-    void installedProgramWritesToTheDownloadDirectoryEvenForRoot() {
+    void installedProgram_writesToTheDownloadDirectoryEvenForRoot() {
         QTemporaryDir downloads;
         const std::filesystem::path installed = "/usr/bin";
         const bool existedBefore = std::filesystem::exists(installed / "小说下载");

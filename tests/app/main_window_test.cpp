@@ -127,26 +127,26 @@ class MainWindowTest : public QObject {
     }
     void cleanup() { m_fixture.reset(); }
 
-    void startsWithEmptyListAndAddress() {
+    void newWindow_hasAnEmptyListAndAddress() {
         QCOMPARE(list()->topLevelItemCount(), 0);
         QCOMPARE(f().window().controls().rowCount(), 0);
         QCOMPARE(f().find<QLineEdit>("编辑框1")->text(), QString());
         QCOMPARE(f().window().controls().addressText(), Text());
     }
 
-    void startsWithTheHelpTextByteForByte() {
+    void newWindow_showsTheHelpTextByteForByte() {
         const QString shown = f().find<ClearingTextEdit>("编辑框2")->toPlainText();
         QCOMPARE(ToTextLines(shown), ExpectedHelpText());
         QCOMPARE(shown.count(QLatin1Char('\n')), 18);
     }
 
-    void startsWithDisabledPlaceholderRules() {
+    void newWindow_hasDisabledPlaceholderRules() {
         QCOMPARE(filterText(), Gbk("过滤规则1\r\n过滤规则2\r\n过滤规则3"));
         QVERIFY(!filterBox()->isEnabled());
         QCOMPARE(f().window().controls().filterRules(), filterText());
     }
 
-    void startsWithUntickedCheckBoxes() {
+    void newWindow_hasUntickedCheckBoxes() {
         for (const char* name : {"选择框1", "选择框2", "选择框3"}) {
             QVERIFY2(!f().find<QCheckBox>(name)->isChecked(), name);
         }
@@ -155,7 +155,7 @@ class MainWindowTest : public QObject {
                 !controls.preprocessTicked());
     }
 
-    void windowIsFixedWithoutMaximizeButton() {
+    void window_isFixedWithoutMaximizeButton() {
         QCOMPARE(f().window().windowTitle(), QStringLiteral("Quillarch(Morvenhall)"));
         QCOMPARE(f().window().minimumSize(), f().window().maximumSize());
         const Qt::WindowFlags flags = f().window().windowFlags();
@@ -164,7 +164,7 @@ class MainWindowTest : public QObject {
         QVERIFY(f().window().width() >= 616 && f().window().height() >= 432);
     }
 
-    void controlSitsAtItsPlaceWithItsCaption_data() {
+    void eachControl_sitsAtItsPlaceWithItsCaption_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
@@ -199,7 +199,7 @@ class MainWindowTest : public QObject {
                                         << QString::fromUtf8(control.caption);
         }
     }
-    void controlSitsAtItsPlaceWithItsCaption() {
+    void eachControl_sitsAtItsPlaceWithItsCaption() {
         QFETCH(QString, name);
         QFETCH(QRect, place);
         QFETCH(QString, caption);
@@ -214,13 +214,13 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void timerIsIdleAtStart() {
+    void newWindow_hasAnIdleTimer() {
         auto* timer = f().window().findChild<QTimer*>(QStringLiteral("时钟1"));
         QVERIFY(timer);
         QVERIFY(!timer->isActive());
     }
 
-    void listHasThreeColumnsOfFixedWidths() {
+    void list_hasThreeColumnsOfFixedWidths() {
         QCOMPARE(list()->columnCount(), 3);
         const QStringList headers = {QStringLiteral("ID"), QStringLiteral("章节名称"),
                                      QStringLiteral("下载状态")};
@@ -233,12 +233,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(list()->selectionBehavior(), QAbstractItemView::SelectRows);
     }
 
-    void fillChapterListWithNoTitlesLeavesListEmpty() {
+    void fillChapterListWithNoTitles_leavesTheListEmpty() {
         FillChapterList(*list(), {});
         QCOMPARE(f().window().controls().rowCount(), 0);
     }
 
-    void fillChapterListNumbersTicksAndMarksEveryRowWaiting() {
+    void fillChapterList_numbersTicksAndMarksEveryRowWaiting() {
         FillChapterList(*list(), kTitles);
         QCOMPARE(f().window().controls().rowCount(), 6);
         for (int row = 0; row < 6; ++row) {
@@ -246,7 +246,7 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void tickAllTicksEveryRow() {
+    void tickAll_ticksEveryRow() {
         f().setChapters(kTitles, kUrls);
         list()->setRowTicked(1, false);
         list()->setRowTicked(4, false);
@@ -254,7 +254,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(ticks(), std::vector<bool>(6, true));
     }
 
-    void invertTwiceGivesBackTheTicks() {
+    void invertTwice_givesBackTheTicks() {
         f().setChapters(kTitles, kUrls);
         list()->setRowTicked(0, false);
         list()->setRowTicked(3, false);
@@ -265,7 +265,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(ticks(), before);
     }
 
-    void tickCommandsOnEmptyListDoNothing() {
+    void tickCommandsOnEmptyList_doNothing() {
         for (const char* button : {"按钮5", "按钮6", "按钮9"}) {
             f().clickButton(button);
         }
@@ -273,7 +273,7 @@ class MainWindowTest : public QObject {
         QVERIFY(f().state().ChapterUrls.empty());
     }
 
-    void reverseRenumbersAndResetsTicksAndStatuses() {
+    void reverse_renumbersAndResetsTicksAndStatuses() {
         const TextArray titles = GbkTexts({"A", "B", "C"});
         f().setChapters(titles, {"u1", "u2", "u3"});
         list()->setRowTicked(0, false);
@@ -286,7 +286,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f().state().ChapterTitles, (TextArray{"C", "B", "A"}));
     }
 
-    void reverseTwiceGivesBackTheOrderAllTicked() {
+    void reverseTwice_givesBackTheOrderAllTicked() {
         f().setChapters(kTitles, kUrls);
         list()->setRowTicked(2, false);
         f().clickButton("按钮9");
@@ -297,13 +297,13 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void rightPressWithoutSelectionLeavesClipboard() {
+    void rightPressWithoutSelection_leavesTheClipboard() {
         f().setChapters(kTitles, kUrls);
         rightPress(f().rowPoint(2));
         QCOMPARE(clipboardText(), kSentinel);
     }
 
-    void rightPressCopiesTheRowSelectedBeforeThePress() {
+    void rightPress_copiesTheRowSelectedBeforeThePress() {
         f().setChapters(kTitles, kUrls);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, f().rowPoint(4));
         QCOMPARE(list()->selectedRow(), 4);
@@ -311,14 +311,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(clipboardText(), QString::fromStdString(kUrls[4]));
     }
 
-    void rightPressBelowTheRowsCopiesToo() {
+    void rightPressBelowTheRows_copiesToo() {
         f().setChapters(kTitles, kUrls);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, f().rowPoint(3));
         rightPress(f().belowRows());
         QCOMPARE(clipboardText(), QString::fromStdString(kUrls[3]));
     }
 
-    void quickSecondRightPressCopiesAgain() {
+    void quickSecondRightPress_copiesAgain() {
         f().setChapters(kTitles, kUrls);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, f().rowPoint(2));
         rightPress(f().rowPoint(2));
@@ -328,13 +328,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(clipboardText(), QString::fromStdString(kUrls[2]));
     }
 
-    void spaceTogglesTheSelectedRowWhicheverColumnIsCurrent_data() {
+    void space_togglesTheSelectedRowWhicheverColumnIsCurrent_data() {
         QTest::addColumn<int>("column");
         QTest::newRow("ID") << 0;
         QTest::newRow("title") << 1;
         QTest::newRow("status") << 2;
     }
-    void spaceTogglesTheSelectedRowWhicheverColumnIsCurrent() {
+    void space_togglesTheSelectedRowWhicheverColumnIsCurrent() {
         QFETCH(int, column);
         f().setChapters(kTitles, kUrls);
         list()->setFocus();
@@ -346,7 +346,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(ticks(), std::vector<bool>(6, true));
     }
 
-    void clickOnCheckBoxTogglesWithoutOpening() {
+    void clickOnCheckBox_togglesWithoutOpening() {
         f().setChapters(kTitles, kUrls);
         QSignalSpy opened(list(), &ChapterList::doubleClickedSelection);
         const QRect cell = list()->visualRect(list()->model()->index(2, 0));
@@ -365,13 +365,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(opened.count(), 1);
     }
 
-    void doubleClickEmptiesEachBox_data() {
+    void doubleClick_emptiesEachBox_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("address") << QStringLiteral("编辑框1");
         QTest::newRow("content") << QStringLiteral("编辑框2");
         QTest::newRow("filter") << QStringLiteral("编辑框3");
     }
-    void doubleClickEmptiesEachBox() {
+    void doubleClick_emptiesEachBox() {
         QFETCH(QString, name);
         enableBox()->setChecked(true);
         auto* address = f().find<QLineEdit>("编辑框1");
@@ -386,7 +386,7 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void patternGoesInAtTheSnapshotCaret_data() {
+    void patternPress_insertsAtTheSnapshotCaret_data() {
         QTest::addColumn<int>("anchor");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("filterCaret");
@@ -405,7 +405,7 @@ class MainWindowTest : public QObject {
             << 11 << 8 << 9
             << QByteArray::fromStdString(Gbk("过滤规则1\r\n过滤.*?规则2\r\n过滤规则3"));
     }
-    void patternGoesInAtTheSnapshotCaret() {
+    void patternPress_insertsAtTheSnapshotCaret() {
         QFETCH(int, anchor);
         QFETCH(int, position);
         QFETCH(int, filterCaret);
@@ -416,19 +416,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(filterText(), expected.toStdString());
     }
 
-    void secondPressStartsFromTheSameSnapshot() {
+    void secondPress_startsFromTheSameSnapshot() {
         placeFilterCaret(QStringLiteral("ab\ncd"), 4, 4);
         f().clickButton("按钮8");
         f().clickButton("按钮8");
         QCOMPARE(filterText(), Text("ab\r\nc[\\S\\s]*?d"));
     }
 
-    void pressBeforeAnyFocusReplacesThePlaceholders() {
+    void pressBeforeAnyFocus_replacesThePlaceholders() {
         f().clickButton("按钮7");
         QCOMPARE(filterText(), Text(".*?"));
     }
 
-    void pressAfterEmptyingGivesThePatternAlone() {
+    void pressAfterEmptying_givesThePatternAlone() {
         placeFilterCaret(QStringLiteral("rule"), 2, 2);
         QTest::mouseDClick(filterBox()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(filterBox()->toPlainText(), QString());
@@ -436,7 +436,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(filterText(), Text(".*?"));
     }
 
-    void enableBoxEnablesAndDisablesTheRulesKeepingThem() {
+    void enableBox_enablesAndDisablesTheRulesKeepingThem() {
         QTest::mouseClick(enableBox(), Qt::LeftButton);
         QVERIFY(filterBox()->isEnabled());
         QVERIFY(f().window().controls().filterEnabled());

@@ -17,7 +17,7 @@
 #include "app/chapter_list.h"
 #include "app/qt_text.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
 #include "window_fixture.h"
 
 namespace quill {
@@ -27,8 +27,8 @@ constexpr int kRows = 40;
 
 TextArray NumberedTitles(int count) {
     TextArray titles;
-    for (int i = 1; i <= count; ++i) {
-        titles.push_back(Gbk("第") + DecimalText(i) + Gbk("章"));
+    for (int chapter = 1; chapter <= count; ++chapter) {
+        titles.push_back(testing::ChapterTitle(chapter));
     }
     return titles;
 }
@@ -59,7 +59,7 @@ class QtControlsTest : public QObject {
     }
     void cleanup() { m_fixture.reset(); }
 
-    void readsFollowTheWidgetsAtOnce() {
+    void changedWidgets_areReadAtOnce() {
         f().find<QLineEdit>("编辑框1")->setText(QStringLiteral("http://h/目录/"));
         f().find<QCheckBox>("选择框2")->setChecked(true);
         f().find<QPlainTextEdit>("编辑框3")->setPlainText(QStringLiteral("广告\n推荐"));
@@ -77,7 +77,7 @@ class QtControlsTest : public QObject {
         QCOMPARE(controls().rowCount(), 0);
     }
 
-    void missingRowsReadEmpty() {
+    void missingRows_readEmpty() {
         QCOMPARE(controls().cellText(kRows, 0), Text());
         QCOMPARE(controls().cellText(-1, 1), Text());
         QCOMPARE(controls().cellText(0, 3), Text());
@@ -86,14 +86,14 @@ class QtControlsTest : public QObject {
         QCOMPARE(controls().rowCount(), kRows);
     }
 
-    void writeFromAnotherThreadArrivesOnTheWindowThread() {
+    void writeFromAnotherThread_arrivesOnTheWindowThread() {
         OnOtherThread([this] { controls().setCellText(3, 2, Gbk("下载完成")); });
         QCOMPARE(f().list()->topLevelItem(3)->text(2), QStringLiteral("待下载"));
         QTRY_COMPARE(f().list()->topLevelItem(3)->text(2), QStringLiteral("下载完成"));
         QCOMPARE(controls().cellText(3, 2), Gbk("下载完成"));
     }
 
-    void captionsReachTheirControls_data() {
+    void eachCaption_reachesItsControl_data() {
         QTest::addColumn<int>("caption");
         QTest::addColumn<QString>("name");
         QTest::newRow("parse") << int(Caption::ParseButton) << QStringLiteral("按钮1");
@@ -102,7 +102,7 @@ class QtControlsTest : public QObject {
         QTest::newRow("content") << int(Caption::ContentLabel) << QStringLiteral("标签2");
         QTest::newRow("workers") << int(Caption::WorkerLabel) << QStringLiteral("标签3");
     }
-    void captionsReachTheirControls() {
+    void eachCaption_reachesItsControl() {
         QFETCH(int, caption);
         QFETCH(QString, name);
         OnOtherThread([this, caption] {
@@ -118,7 +118,7 @@ class QtControlsTest : public QObject {
         QTRY_COMPARE(text(), QStringLiteral("线程：3"));
     }
 
-    void timerPeriodStartsAndStops() {
+    void timerPeriod_startsAndStopsTheTimer() {
         controls().setTimerPeriod(300);
         QVERIFY(timer()->isActive());
         QCOMPARE(timer()->interval(), 300);
@@ -129,7 +129,7 @@ class QtControlsTest : public QObject {
         QCOMPARE(timer()->interval(), 50);
     }
 
-    void batchCommandsAreDisabledTogether() {
+    void disablingBatchCommands_disablesThemTogether() {
         OnOtherThread([this] { controls().setBatchCommandsEnabled(false); });
         const char* const commands[] = {"按钮1", "按钮9", "按钮4"};
         for (const char* name : commands) {
@@ -142,7 +142,7 @@ class QtControlsTest : public QObject {
         }
     }
 
-    void timedMessageNeverBlocksItsCallerAndClosesItself() {
+    void timedMessage_neverBlocksItsCallerAndClosesItself() {
         OnOtherThread([this] { controls().showTimedMessage(Gbk("完毕"), Gbk("提示："), 200); });
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = f().window().findChild<QMessageBox*>()) != nullptr);
@@ -157,7 +157,7 @@ class QtControlsTest : public QObject {
 
     // Workers read every kind of value and write cells and the timer while the window thread
     // changes the widgets; each read must be a value the window really held.
-    void manyThreadsAgainstAChangingWindow() {
+    void manyThreadsAgainstAChangingWindow_readHeldValuesAndLandEveryWrite() {
         const QString addresses[] = {QStringLiteral("http://a/目录/"), QStringLiteral("http://b/")};
         std::set<Text> written;
         for (const QString& address : addresses) {

@@ -7,6 +7,7 @@
 
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
+#include "tests/support/chapter_fixture.h"
 
 namespace quill {
 namespace {
@@ -39,7 +40,7 @@ Links Selected(const Links& links) {
 }
 
 Link Chapter(int number) {
-    return {Gbk("第") + std::to_string(number) + Gbk("章"),
+    return {testing::ChapterTitle(number),
             "http://h/b/1/" + std::to_string(1000 + number) + ".html"};
 }
 
@@ -141,7 +142,7 @@ SelectionCase ThreeLinksWithOneAddress() {
 
 class SelectChapterLinksTest : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(SelectChapterLinksTest, keepsTheExpectedLinksInPageOrder) {
+TEST_P(SelectChapterLinksTest, pageOfLinks_keepsTheExpectedLinksInPageOrder) {
     EXPECT_EQ(Selected(GetParam().input), GetParam().expected);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tools/demo_site/demo_site.h"
@@ -37,7 +38,7 @@ Text ChapterAnchors(const std::string& prefix, int first) {
     Text anchors;
     for (int number = first; number < first + 3; ++number) {
         anchors += "<a href=\"" + prefix + std::to_string(100000 + number) + ".html\">" +
-                   Gbk("第") + std::to_string(number) + Gbk("章") + "</a>\r\n";
+                   testing::ChapterTitle(number) + "</a>\r\n";
     }
     return anchors;
 }
@@ -71,7 +72,7 @@ std::ostream& operator<<(std::ostream& out, const TitleCase& title) {
 class BookTitleTest : public TableOfContentsTest,
                       public ::testing::WithParamInterface<TitleCase> {};
 
-TEST_P(BookTitleTest, takesTheLeadingRunWithoutTitleWords) {
+TEST_P(BookTitleTest, pageTitle_givesTheLeadingRunWithoutTitleWords) {
     const std::string path = std::string("/title/") + GetParam().name + "/";
     addPage(path, Page(Gbk(GetParam().title), ChapterAnchors("/t/", 1)));
     EXPECT_EQ(ConvertGbkToUtf8(Collect(url(path)).bookTitle), GetParam().expected);
@@ -106,7 +107,7 @@ std::ostream& operator<<(std::ostream& out, const SiteRootCase& root) {
 class SiteRootTest : public TableOfContentsTest,
                      public ::testing::WithParamInterface<SiteRootCase> {};
 
-TEST_P(SiteRootTest, isSchemeAndHostUpToTheFirstSlash) {
+TEST_P(SiteRootTest, address_givesSchemeAndHostUpToTheFirstSlash) {
     const std::string host = "127.0.0.1:" + std::to_string(s_site->port());
     const std::string address = GetParam().scheme + "://" + host + GetParam().path;
     const std::string expected = GetParam().rooted ? GetParam().scheme + "://" + host : "";
@@ -137,7 +138,7 @@ class DemoBookTest : public ::testing::TestWithParam<BookCase> {};
 
 // Every page's chapters in page order, without navigation links, the latest-chapters block or
 // page links, and titles in code page 936 whatever the site's encoding.
-TEST_P(DemoBookTest, listsEveryChapterInOrder) {
+TEST_P(DemoBookTest, demoSite_listsEveryChapterInOrder) {
     SiteOptions options;
     options.book = {GetParam().chapters, GetParam().tocPageSize};
     options.encoding = GetParam().encoding;

@@ -1,9 +1,6 @@
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <mutex>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +15,18 @@
 #include "app/qt_text.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
+#include "tests/support/gate.h"
 #include "tests/support/local_server.h"
+#include "tests/support/read_file.h"
 #include "web/fetch_page.h"
 #include "window_fixture.h"
 
 namespace quill {
 namespace {
+
+using testing::ChapterBody;
+using testing::ChapterPage;
 
 const char kGbkHtml[] = "text/html; charset=gbk";
 
@@ -31,6 +34,7 @@ std::string ChapterNumber(int chapter) {
     return DecimalText(1000 + chapter);
 }
 
+// Chapters 1 to 8, titled in Han numerals as many sites write them.
 const char* const kChapterNames[] = {"第一章", "第二章", "第三章", "第四章",
                                      "第五章", "第六章", "第七章", "第八章"};
 
@@ -47,45 +51,6 @@ std::string TocPage(int first, int last, const std::string& next) {
     return page + "</ul></body></html>";
 }
 
-Text ChapterBody(int chapter) {
-    return Gbk("天下大势，分久必合，合久必分。此乃正文第") + DecimalText(chapter) + Gbk("段。");
-}
-
-std::string ChapterPage(int chapter) {
-    return "<html><body><div class=\"nav\">home</div><div id=\"content\">" + ChapterBody(chapter) +
-           "</div></body></html>";
-}
-
-// Holds one chapter's answer until the window thread lets it go, so a test can see what the
-// window does while a fetch runs.
-class Gate final {
-  public:
-    void hold(int chapter) {
-        std::lock_guard lock(m_mutex);
-        m_heldChapter = chapter;
-    }
-    void open() {
-        std::lock_guard lock(m_mutex);
-        m_heldChapter = 0;
-        m_changed.notify_all();
-    }
-    void pass(int chapter) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20),
-                           [this, chapter] { return m_heldChapter != chapter; });
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_heldChapter = 0;
-};
-
-Text ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 class WiringTest : public QObject {
@@ -94,7 +59,19 @@ class WiringTest : public QObject {
   private:
     std::unique_ptr<testing::LocalServer> m_server;
     std::unique_ptr<testing::WindowFixture> m_fixture;
-    Gate m_gate;
+    // The held chapter's answer waits at the gate until the window thread opens it, so a test
+    // can see what the window does while a fetch runs. 0: none is held.
+    std::atomic<int> m_heldChapter{0};
+    testing::Gate m_gate{std::chrono::seconds(20)};
+
+    void holdChapter(int chapter) {
+        m_gate.close();
+        m_heldChapter = chapter;
+    }
+    void releaseChapter() {
+        m_heldChapter = 0;
+        m_gate.open();
+    }
 
     testing::WindowFixture& f() { return *m_fixture; }
     QString text(const char* name) {
@@ -117,8 +94,10 @@ class WiringTest : public QObject {
         server.Get(R"(/b/1/10(\d\d)\.html)",
                    [this](const httplib::Request& request, httplib::Response& response) {
                        const int chapter = std::stoi(request.matches[1].str());
-                       m_gate.pass(chapter);
-                       response.set_content(ChapterPage(chapter), kGbkHtml);
+                       if (chapter == m_heldChapter) {
+                           m_gate.wait();
+                       }
+                       response.set_content(ChapterPage(ChapterBody(chapter)), kGbkHtml);
                    });
     }
 
@@ -144,11 +123,11 @@ class WiringTest : public QObject {
     void init() { m_fixture = std::make_unique<testing::WindowFixture>(); }
 
     void cleanup() {
-        m_gate.open();
+        releaseChapter();
         m_fixture.reset();
     }
 
-    void parseFillsTheListFromBothPagesAndStartsTheTimer() {
+    void parse_fillsTheListFromBothPagesAndStartsTheTimer() {
         parseBook();
         const Controls& controls = f().window().controls();
         QCOMPARE(controls.rowCount(), 8);
@@ -167,13 +146,13 @@ class WiringTest : public QObject {
         QCOMPARE(timer()->interval(), 300);
     }
 
-    void addressWithoutHttpIsRefused_data() {
+    void addressWithoutHttp_isRefused_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("noScheme") << QStringLiteral("h/book/1/");
         QTest::newRow("capitals") << QStringLiteral("HTTP://H/BOOK/1/");
         QTest::newRow("empty") << QString();
     }
-    void addressWithoutHttpIsRefused() {
+    void addressWithoutHttp_isRefused() {
         QFETCH(QString, address);
         f().setChapters({"A"}, {"http://h/1.html"});
         f().find<QLineEdit>("编辑框1")->setText(address);
@@ -192,13 +171,13 @@ class WiringTest : public QObject {
         QVERIFY(!timer()->isActive());
     }
 
-    void viewerShowsTheChapterWhileTheWindowKeepsServingEvents() {
+    void viewer_showsTheChapterWhileTheWindowKeepsServingEvents() {
         parseBook();
-        m_gate.hold(2);
+        holdChapter(2);
         QString labelDuringFetch;
         QTimer::singleShot(0, this, [this, &labelDuringFetch] {
             labelDuringFetch = text("标签2");
-            m_gate.open();
+            releaseChapter();
         });
         ChapterList* list = f().list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, f().rowPoint(1));
@@ -210,7 +189,7 @@ class WiringTest : public QObject {
         QCOMPARE(text("标签1"), QStringLiteral("章节列表"));
     }
 
-    void previousAndNextFollowTheirConditions() {
+    void previousAndNext_followTheirConditions() {
         parseBook();
         f().clickButton("按钮2");
         QCOMPARE(text("标签2"), QStringLiteral("内容"));
@@ -228,7 +207,7 @@ class WiringTest : public QObject {
         QVERIFY(shownChapter().contains(ToQString(ChapterBody(7))));
     }
 
-    void nextSelectsItsRowWithoutScrolling() {
+    void next_selectsItsRowWithoutScrolling() {
         TextArray titles;
         TextArray urls;
         for (int i = 0; i < 90; ++i) {
@@ -246,14 +225,14 @@ class WiringTest : public QObject {
         QCOMPARE(scroll->value(), 0);
     }
 
-    void doubleClickWithoutSelectionDoesNothing() {
+    void doubleClickWithoutSelection_doesNothing() {
         parseBook();
         QTest::mouseDClick(f().list()->viewport(), Qt::LeftButton, {}, f().belowRows());
         QCOMPARE(text("标签2"), QStringLiteral("内容"));
         QCOMPARE(f().state().CurrentChapter, 0);
     }
 
-    void downloadWritesTheBookAndGivesTheCommandsBack() {
+    void download_writesTheBookAndGivesTheCommandsBack() {
         parseBook();
         f().list()->setRowTicked(2, false);
         f().clickButton("按钮4");
@@ -262,7 +241,7 @@ class WiringTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(f().find<QPushButton>("按钮1")->isEnabled(), 60000);
         QCOMPARE(text("按钮4"), QStringLiteral("下载"));
         QVERIFY(!timer()->isActive());
-        const Text book = ReadFile(f().window().outputDirectory() / "测试书.txt");
+        const Text book = testing::ReadFile(f().window().outputDirectory() / "测试书.txt");
         QVERIFY(FindText(book, ChapterBody(1)) != -1);
         QVERIFY(FindText(book, ChapterBody(8)) != -1);
         QCOMPARE(FindText(book, ChapterBody(3)), -1);

@@ -71,7 +71,7 @@ class X11ClipboardTest final : public QObject {
     }
     void cleanup() { m_fixture.reset(); }
 
-    void secondRightPressCopiesAfterAnotherClientTookTheClipboard() {
+    void secondRightPressAfterAnotherClientTookTheClipboard_copiesAgain() {
         f().setChapters(kTitles, kUrls);
         click(f().rowPoint(1), 1);
         QTRY_COMPARE(f().list()->selectedRow(), 1);

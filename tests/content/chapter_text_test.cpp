@@ -12,6 +12,7 @@
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "core/text_rules.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "web/fetch_page.h"
@@ -133,7 +134,7 @@ class ChapterTextTest : public ::testing::Test {
     quill::testing::LocalServer m_server;
 };
 
-TEST_F(ChapterTextTest, joinsMainBlocksOfEveryPageByLines) {
+TEST_F(ChapterTextTest, severalPages_joinTheirMainBlocksByLines) {
     serve("/c/1.html", GbkPage("<div class=\"nav\">目录</div>" + Block("甲甲<br><br>乙乙") +
                                NextPage("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("<p>丙</p>")));
@@ -142,13 +143,13 @@ TEST_F(ChapterTextTest, joinsMainBlocksOfEveryPageByLines) {
     EXPECT_EQ(extract(0), Gbk("甲甲\r\n乙乙\r\n丙\r\n"));
 }
 
-TEST_F(ChapterTextTest, equalCountsKeepEarlierBlock) {
+TEST_F(ChapterTextTest, equalHanCounts_keepTheEarlierBlock) {
     serve("/c/1.html", GbkPage("<span>甲乙</span><div>丙丁</div>"));
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), Gbk("甲乙"));
 }
 
-TEST_F(ChapterTextTest, nextPageLinkPreferredOverNextChapter) {
+TEST_F(ChapterTextTest, bothContinuationLinks_nextPageIsPreferred) {
     serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/9.html") + NextPage("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("乙")));
     serve("/c/9.html", GbkPage(Block("丙")));
@@ -157,7 +158,7 @@ TEST_F(ChapterTextTest, nextPageLinkPreferredOverNextChapter) {
     EXPECT_EQ(requests("/c/9.html"), 0);
 }
 
-TEST_F(ChapterTextTest, linkWithQueryEndsChapter) {
+TEST_F(ChapterTextTest, linkWithQuery_endsTheChapter) {
     serve("/c/1.html", GbkPage(Block("甲") + "<a href=\"/c/1_2.html?p=2\">下一页</a>"));
     serve("/c/1_2.html", GbkPage(Block("乙")));
     listRows({"/c/1.html"});
@@ -165,7 +166,7 @@ TEST_F(ChapterTextTest, linkWithQueryEndsChapter) {
     EXPECT_EQ(requests("/c/1_2.html"), 0);
 }
 
-TEST_F(ChapterTextTest, nextPageLinkIntoNextRowEndsChapter) {
+TEST_F(ChapterTextTest, nextPageLinkIntoTheNextRow_endsTheChapter) {
     serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/2.html")));
     serve("/c/2.html", GbkPage(Block("乙")));
     listRows({"/c/1.html", "/c/2.html"});
@@ -173,7 +174,7 @@ TEST_F(ChapterTextTest, nextPageLinkIntoNextRowEndsChapter) {
     EXPECT_EQ(requests("/c/2.html"), 0);
 }
 
-TEST_F(ChapterTextTest, nextChapterLinkOutsideNextRowIsFollowed) {
+TEST_F(ChapterTextTest, nextChapterLinkOutsideTheNextRow_isFollowed) {
     serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("乙") + NextChapter("/c/2.html")));
     serve("/c/2.html", GbkPage(Block("丙")));
@@ -181,7 +182,7 @@ TEST_F(ChapterTextTest, nextChapterLinkOutsideNextRowIsFollowed) {
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
 }
 
-TEST_F(ChapterTextTest, lastRowFollowsEveryLink) {
+TEST_F(ChapterTextTest, lastRow_followsEveryLink) {
     serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/2.html")));
     serve("/c/2.html", GbkPage(Block("乙") + NextChapter("/c/3.html")));
     serve("/c/3.html", GbkPage(Block("丙")));
@@ -199,17 +200,17 @@ class ContinueButtonTest : public ChapterTextTest {
     }
 };
 
-TEST_F(ContinueButtonTest, rewrittenOnFirstPageOnly) {
+TEST_F(ContinueButtonTest, rewriteOn_followsTheButtonOfTheFirstPageOnly) {
     EXPECT_EQ(extract(0, true), Gbk("甲\r\n乙"));
     EXPECT_EQ(requests("/c/1_3.html"), 0);
 }
 
-TEST_F(ContinueButtonTest, leftAloneWithoutRewrite) {
+TEST_F(ContinueButtonTest, rewriteOff_leavesTheButtonAlone) {
     EXPECT_EQ(extract(0, false), Gbk("甲"));
     EXPECT_EQ(requests("/c/1_2.html"), 0);
 }
 
-TEST_F(ChapterTextTest, utfFirstPageConvertsEveryContinuationPage) {
+TEST_F(ChapterTextTest, utfFirstPage_convertsEveryContinuationPage) {
     serve("/c/1.html", PageMarkup(Block("甲") + NextPage("/c/1_2.html"), "utf-8"));
     // Declares gbk, yet is UTF-8 like the first page.
     serve("/c/1_2.html", PageMarkup(Block("乙"), "gbk"));
@@ -231,16 +232,16 @@ class PreprocessTest : public ChapterTextTest {
     }
 };
 
-TEST_F(PreprocessTest, joinsBlockOnFirstPageOnly) {
+TEST_F(PreprocessTest, preprocessTicked_joinsTheBlockOfTheFirstPageOnly) {
     m_controls.setPreprocess(true);
     EXPECT_EQ(extract(0), Gbk("甲 乙丙\r\n丁"));
 }
 
-TEST_F(PreprocessTest, leavesPagesAloneWhenUnticked) {
+TEST_F(PreprocessTest, preprocessUnticked_leavesThePagesAlone) {
     EXPECT_EQ(extract(0), Gbk("甲\r\n丁"));
 }
 
-TEST_F(ChapterTextTest, transcodePercentDecodesPage) {
+TEST_F(ChapterTextTest, transcodeTicked_percentDecodesThePage) {
     serve("/c/1.html", GbkPage(Block(PercentEncoded("甲乙"))));
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), Text{});
@@ -248,7 +249,7 @@ TEST_F(ChapterTextTest, transcodePercentDecodesPage) {
     EXPECT_EQ(extract(0), Gbk("甲乙"));
 }
 
-TEST_F(ChapterTextTest, transcodeReadAgainForEveryPage) {
+TEST_F(ChapterTextTest, transcodeBox_isReadAgainForEveryPage) {
     serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block(PercentEncoded("乙"))),
           [this] { m_controls.setTranscode(true); });
@@ -256,7 +257,7 @@ TEST_F(ChapterTextTest, transcodeReadAgainForEveryPage) {
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
 }
 
-TEST_F(ChapterTextTest, chainBackToFetchedPageEnds) {
+TEST_F(ChapterTextTest, chainBackToAFetchedPage_ends) {
     serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("乙") + NextPage("/c/1.html")));
     listRows({"/c/1.html"});
@@ -265,7 +266,7 @@ TEST_F(ChapterTextTest, chainBackToFetchedPageEnds) {
     EXPECT_EQ(requests("/c/1_2.html"), 1);
 }
 
-TEST_F(ChapterTextTest, endlessChainStopsAtPageLimit) {
+TEST_F(ChapterTextTest, endlessChain_stopsAtThePageLimit) {
     constexpr int kServed = 260;
     for (int page = 1; page <= kServed; ++page) {
         const std::string number = std::to_string(page);
@@ -293,14 +294,14 @@ TEST_F(ChapterTextTest, unreachableContinuation_givesNothing) {
     EXPECT_EQ(requests("/c/missing.html"), 1);
 }
 
-TEST_F(ChapterTextTest, rowOutsideListGivesEmptyText) {
+TEST_F(ChapterTextTest, rowOutsideTheList_givesEmptyText) {
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(1), Text{});
     EXPECT_EQ(extract(-1), Text{});
     EXPECT_EQ(requests("/c/1.html"), 0);
 }
 
-TEST_F(ChapterTextTest, filtersOnlyWhenEnabled) {
+TEST_F(ChapterTextTest, filterRules_applyOnlyWhenEnabled) {
     serve("/c/1.html", GbkPage(Block("正文广告正文")));
     listRows({"/c/1.html"});
     m_controls.setFilter(false, Gbk("广告"));
@@ -309,13 +310,14 @@ TEST_F(ChapterTextTest, filtersOnlyWhenEnabled) {
     EXPECT_EQ(extract(0), Gbk("正文正文"));
 }
 
-TEST_F(ChapterTextTest, sixThreadsExtractTheirOwnChapters) {
+TEST_F(ChapterTextTest, sixThreads_extractTheirOwnChapters) {
     constexpr int kChapters = 6;
     std::vector<std::string> paths;
-    for (int chapter = 0; chapter < kChapters; ++chapter) {
-        const std::string base = "/c/" + std::to_string(chapter + 1);
-        serve(base + ".html",
-              GbkPage(Block("第" + std::to_string(chapter) + "章甲") + NextPage(base + "_2.html")));
+    for (int row = 0; row < kChapters; ++row) {
+        const int chapter = testing::ChapterOfRow(row);
+        const std::string base = "/c/" + std::to_string(chapter);
+        const std::string title = ConvertGbkToUtf8(testing::ChapterTitle(chapter));
+        serve(base + ".html", GbkPage(Block(title + "甲") + NextPage(base + "_2.html")));
         serve(base + "_2.html", GbkPage(Block("乙")));
         paths.push_back(base + ".html");
     }
@@ -329,7 +331,7 @@ TEST_F(ChapterTextTest, sixThreadsExtractTheirOwnChapters) {
         worker.join();
     }
     for (int row = 0; row < kChapters; ++row) {
-        EXPECT_EQ(texts[row], Gbk(("第" + std::to_string(row) + "章甲\r\n乙").c_str()));
+        EXPECT_EQ(texts[row], testing::ChapterTitle(testing::ChapterOfRow(row)) + Gbk("甲\r\n乙"));
     }
 }
 

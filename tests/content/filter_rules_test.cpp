@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const FilterCase& c) {
 
 class ApplyFilterRulesTest : public ::testing::TestWithParam<FilterCase> {};
 
-TEST_P(ApplyFilterRulesTest, deletesWhatTheRulesMatch) {
+TEST_P(ApplyFilterRulesTest, enabledRules_deleteWhatTheyMatch) {
     testing::MemoryControls controls;
     controls.setFilter(true, GetParam().rules);
     EXPECT_EQ(ApplyFilterRules(GetParam().text, controls), GetParam().filtered);
@@ -123,7 +123,7 @@ std::ostream& operator<<(std::ostream& out, const RunawayCase& c) {
 
 class RunawayRuleTest : public ::testing::TestWithParam<RunawayCase> {};
 
-TEST_P(RunawayRuleTest, isGivenUp_whileTheOtherRulesApply) {
+TEST_P(RunawayRuleTest, runawayRule_isGivenUpWhileTheOtherRulesApply) {
     static const Text chapter = LongChapter(Gbk("正文开始"), Gbk("广告：本站网址"));
     static const Text filtered = LongChapter(Gbk("开始"), "");
     testing::MemoryControls controls;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, RunawayRuleTest,
                                            RunawayCase{"nestedRepeats", "(a+)+b"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ApplyFilterRulesTest, readsTheBoxAtEveryCall) {
+TEST(ApplyFilterRulesTest, changedRules_areReadAtEveryCall) {
     testing::MemoryControls controls;
     controls.setFilter(true, "a");
     EXPECT_EQ(ApplyFilterRules("abc", controls), "bc");

@@ -34,7 +34,7 @@ std::set<Text> HanFoundByEngine(const TextArray& codes) {
     return found;
 }
 
-TEST(CountHanCharsTest, agreesWithEngineClassOnEveryDoubleByteCode) {
+TEST(CountHanCharsTest, everyDoubleByteCode_agreesWithTheEngineClass) {
     const TextArray codes = EveryDoubleByteCode();
     const std::set<Text> han = HanFoundByEngine(codes);
     ASSERT_GT(han.size(), 20000u); // GBK holds all 20902 of them
@@ -64,7 +64,7 @@ std::ostream& operator<<(std::ostream& out, const CountCase& c) {
 
 class CountHanCharsCaseTest : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(CountHanCharsCaseTest, countsCharactersNotBytes) {
+TEST_P(CountHanCharsCaseTest, text_countsHanCharactersNotBytes) {
     EXPECT_EQ(CountHanChars(Subject(GetParam().text)), GetParam().count);
 }
 

@@ -23,7 +23,7 @@ std::string CaseName(const ::testing::TestParamInfo<PageCase>& info) {
 
 class ChooseMainBlockTest : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(ChooseMainBlockTest, picksBlockRichestInHan) {
+TEST_P(ChooseMainBlockTest, page_givesTheBlockRichestInHan) {
     EXPECT_EQ(ChooseMainBlock(Subject(GetParam().page)), GetParam().expected);
 }
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FindContinuationLinkTest : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(FindContinuationLinkTest, findsNextPageThenNextChapter) {
+TEST_P(FindContinuationLinkTest, page_givesItsNextPageLinkBeforeItsNextChapterLink) {
     EXPECT_EQ(FindContinuationLink(Subject(GetParam().page)), GetParam().expected);
 }
 

@@ -22,7 +22,7 @@ std::string CaseName(const ::testing::TestParamInfo<ConvertCase>& info) {
 
 class HtmlToTextTest : public ::testing::TestWithParam<ConvertCase> {};
 
-TEST_P(HtmlToTextTest, givesPlainTextLines) {
+TEST_P(HtmlToTextTest, markup_givesPlainTextLines) {
     EXPECT_EQ(HtmlToText(GetParam().input), GetParam().output);
 }
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RemoveBlankLinesTest : public ::testing::TestWithParam<ConvertCase> {};
 
-TEST_P(RemoveBlankLinesTest, collapsesRunsOfLineBreaks) {
+TEST_P(RemoveBlankLinesTest, runsOfLineBreaks_areCollapsed) {
     EXPECT_EQ(RemoveBlankLines(GetParam().input), GetParam().output);
 }
 
@@ -88,7 +88,7 @@ std::ostream& operator<<(std::ostream& out, const TitleCase& c) {
 
 class WithTitleLineTest : public ::testing::TestWithParam<TitleCase> {};
 
-TEST_P(WithTitleLineTest, addsTitleOnlyWhenMissing) {
+TEST_P(WithTitleLineTest, text_getsItsTitleLineOnlyWhenMissing) {
     EXPECT_EQ(WithTitleLine(GetParam().title, GetParam().text), GetParam().shown);
 }
 

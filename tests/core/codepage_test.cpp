@@ -9,7 +9,7 @@
 namespace quill {
 namespace {
 
-TEST(CodePageTest, convertsHanBothWays) {
+TEST(CodePageTest, hanText_convertsBothWays) {
     EXPECT_EQ(ConvertUtf8ToGbk("\xE4\xB8\xAD"), "\xD6\xD0");
     EXPECT_EQ(ConvertGbkToUtf8("\xD6\xD0"), "\xE4\xB8\xAD");
     EXPECT_EQ(ConvertGbkToUtf16("a\xD6\xD0"), u"a\u4E2D");
@@ -17,13 +17,13 @@ TEST(CodePageTest, convertsHanBothWays) {
     EXPECT_EQ(Gbk("下一页"), "\xCF\xC2\xD2\xBB\xD2\xB3");
 }
 
-TEST(CodePageTest, emptyStaysEmptyAndAsciiPasses) {
+TEST(CodePageTest, emptyAndAsciiText_passUnchanged) {
     EXPECT_EQ(ConvertUtf8ToGbk(""), "");
     EXPECT_EQ(ConvertGbkToUtf8(""), "");
     EXPECT_EQ(ConvertUtf8ToGbk("abc <div>"), "abc <div>");
 }
 
-TEST(CodePageTest, charactersGbkLacksBecomeQuestionMarks) {
+TEST(CodePageTest, characterGbkLacks_becomesQuestionMark) {
     // U+1F600 and U+0E01 (Thai) have no code page 936 form.
     EXPECT_EQ(ConvertUtf8ToGbk("a\xF0\x9F\x98\x80"
                                "b\xE0\xB8\x81"
@@ -32,7 +32,7 @@ TEST(CodePageTest, charactersGbkLacksBecomeQuestionMarks) {
     EXPECT_EQ(ConvertUtf16ToGbk(u"x\U0001F600y"), "x?y");
 }
 
-TEST(CodePageTest, malformedUtf8KeepsWellFormedParts) {
+TEST(CodePageTest, malformedUtf8_keepsWellFormedParts) {
     EXPECT_EQ(ConvertUtf8ToGbk("a\xE4\xB8"
                                "b"),
               "a?b");                                             // cut-off sequence
@@ -41,7 +41,7 @@ TEST(CodePageTest, malformedUtf8KeepsWellFormedParts) {
     EXPECT_EQ(ConvertUtf8ToGbk("\xE4\xB8\xAD\xE4"), "\xD6\xD0?"); // cut off at the end
 }
 
-TEST(CodePageTest, invalidGbkKeepsWellFormedParts) {
+TEST(CodePageTest, invalidGbk_keepsWellFormedParts) {
     EXPECT_EQ(ConvertGbkToUtf8("a\x81\x20"
                                "b"),
               "a\xEF\xBF\xBD b");
@@ -49,7 +49,7 @@ TEST(CodePageTest, invalidGbkKeepsWellFormedParts) {
     EXPECT_EQ(ConvertUtf16ToGbk(std::u16string(1, char16_t(0xD800)) + u"a"), "?a");
 }
 
-TEST(CodePageTest, leadByteWithoutTrailLeavesNextByte) {
+TEST(CodePageTest, leadByteWithoutTrail_leavesTheNextByte) {
     const Text page = Gbk("正文甲") + "\xFF" + Gbk("乙") +
                       "\x81"
                       "9" +
@@ -59,7 +59,7 @@ TEST(CodePageTest, leadByteWithoutTrailLeavesNextByte) {
     EXPECT_EQ(ConvertUtf16ToGbk(ConvertGbkToUtf16(page)), expected);
 }
 
-TEST(CodePageTest, everyInvalidByteIsOneReplacement) {
+TEST(CodePageTest, everyInvalidByte_isOneReplacement) {
     const Text invalid(100000, '\xFF');
     const std::u16string replacements(invalid.size(), u'\uFFFD');
     EXPECT_EQ(ConvertGbkToUtf16(invalid), replacements);
@@ -67,13 +67,13 @@ TEST(CodePageTest, everyInvalidByteIsOneReplacement) {
     EXPECT_EQ(ConvertUtf16ToGbk(replacements), Text(invalid.size(), '?'));
 }
 
-TEST(CodePageTest, tagCharactersAreDropped) {
+TEST(CodePageTest, tagCharacters_areDropped) {
     // glibc skips U+E0000..U+E007F rather than replacing them.
     EXPECT_EQ(ConvertUtf16ToGbk(u"a\U000E0041b\U000E007F"), "ab");
     EXPECT_EQ(ConvertUtf16ToGbk(u"a\U000E0080"), "a?");
 }
 
-TEST(CodePageTest, largeTextRoundTrips) {
+TEST(CodePageTest, largeText_roundTrips) {
     Text gbk;
     for (int i = 0; i < 100000; ++i) {
         gbk += "\xD6\xD0x";
@@ -102,7 +102,7 @@ TEST(CodePageTest, everyCodeThatReadsAsACharacter_comesBackUnchanged) {
     EXPECT_EQ(changed, 0);
 }
 
-TEST(CodePageTest, privateUseCharacterKeepsTextAfterIt) {
+TEST(CodePageTest, privateUseCharacter_keepsTheTextAfterIt) {
     const Text gbk = "\xAA\xA1" + Gbk("中文字句x中");
     const std::string utf8 = "\xEE\x80\x80中文字句x中";
     EXPECT_EQ(ConvertGbkToUtf8(gbk), utf8);
@@ -164,7 +164,7 @@ std::vector<PrivateUseCode> CodesOf(const PrivateUseBlock& block) {
 
 class PrivateUseTest : public ::testing::TestWithParam<PrivateUseBlock> {};
 
-TEST_P(PrivateUseTest, everyCodeRoundTripsThroughItsCharacter) {
+TEST_P(PrivateUseTest, everyCodeOfTheBlock_roundTripsThroughItsCharacter) {
     const std::vector<PrivateUseCode> codes = CodesOf(GetParam());
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back().character, std::u16string(1, GetParam().lastCharacter));
@@ -182,7 +182,7 @@ TEST_P(PrivateUseTest, everyCodeRoundTripsThroughItsCharacter) {
 INSTANTIATE_TEST_SUITE_P(Table, PrivateUseTest, ::testing::ValuesIn(kPrivateUseBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CodePageTest, privateUseBlocksCoverE000ToE864Once) {
+TEST(CodePageTest, privateUseBlocks_coverE000ToE864Once) {
     std::set<Text> codes;
     std::set<std::u16string> characters;
     for (const PrivateUseBlock& block : kPrivateUseBlocks) {
@@ -197,7 +197,7 @@ TEST(CodePageTest, privateUseBlocksCoverE000ToE864Once) {
     EXPECT_EQ(*characters.rbegin(), u"\uE864");
 }
 
-TEST(BytesTest, textStopsAtFirstZeroByte) {
+TEST(BytesTest, firstZeroByte_endsTheText) {
     EXPECT_EQ(TextFromBytes(Bytes{'a', 'b', 0, 'c'}), "ab");
     EXPECT_EQ(TextFromBytes(Bytes{}), "");
 }

@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const FindCase& c) {
 
 class FindTextTest : public ::testing::TestWithParam<FindCase> {};
 
-TEST_P(FindTextTest, findsAtCharacterStartsOnly) {
+TEST_P(FindTextTest, needle_isFoundAtCharacterStartsOnly) {
     const FindCase& c = GetParam();
     EXPECT_EQ(FindText(c.text, c.needle, c.start), c.exact);
     EXPECT_EQ(FindTextIgnoreCase(c.text, c.needle, c.start), c.ignoringCase);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"loneLeadByteAtEnd", "ab\x81", "\x81", 1, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplaceTextTest, replacesLeftToRightWithoutOverlap) {
+TEST(ReplaceTextTest, repeatedNeedle_isReplacedLeftToRightWithoutOverlap) {
     EXPECT_EQ(ReplaceText("aaaa", "aa", "b"), "bb");
     EXPECT_EQ(ReplaceText("aaa", "aa", "b"), "ba");
     EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
@@ -55,7 +55,7 @@ TEST(ReplaceTextTest, replacesLeftToRightWithoutOverlap) {
     EXPECT_EQ(ReplaceText("///", "//", "/"), "//");
 }
 
-TEST(ReplaceTextTest, neverMatchesInsideDoubleByteCharacter) {
+TEST(ReplaceTextTest, needleInsideDoubleByteCharacter_isNeverMatched) {
     EXPECT_EQ(ReplaceText("\x81\x5C\\", "\\", "/"), "\x81\x5C/");
     EXPECT_EQ(ReplaceText("\xD6\xD0\xCE\xC4", "\xD0\xCE", "x"), "\xD6\xD0\xCE\xC4");
 }
@@ -73,7 +73,7 @@ std::ostream& operator<<(std::ostream& out, const SplitCase& c) {
 
 class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTextTest, keepsEmptyPiecesExceptAfterFinalSeparator) {
+TEST_P(SplitTextTest, emptyPieces_areKeptExceptAfterTheFinalSeparator) {
     EXPECT_EQ(SplitText(GetParam().text, GetParam().separator), GetParam().pieces);
 }
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"trailByte", "\x81\x5C\\x", "\\", {"\x81\x5C", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrimTextTest, removesAsciiAndFullWidthSpacesOnly) {
+TEST(TrimTextTest, asciiAndFullWidthSpaces_areTheOnlyOnesRemoved) {
     EXPECT_EQ(TrimText("  a b  "), "a b");
     EXPECT_EQ(TrimText("\xA1\xA1 a\xA1\xA1"), "a");
     EXPECT_EQ(TrimText("\ta\r\n"), "\ta\r\n");
@@ -100,12 +100,12 @@ TEST(TrimTextTest, removesAsciiAndFullWidthSpacesOnly) {
     EXPECT_EQ(TrimText("\xB0\xA1\xA1\xA1"), "\xB0\xA1");
 }
 
-TEST(CaseTest, foldsSingleByteLettersOnly) {
+TEST(CaseTest, singleByteLetters_areTheOnlyOnesFolded) {
     EXPECT_EQ(LowerAscii("HTTPS://A\xB0\x41"), "https://a\xB0\x41");
     EXPECT_EQ(UpperAscii("abc\xB0\x61"), "ABC\xB0\x61");
 }
 
-TEST(DecimalTextTest, hasNoLeadingZeros) {
+TEST(DecimalTextTest, number_isWrittenWithoutLeadingZeros) {
     EXPECT_EQ(DecimalText(0), "0");
     EXPECT_EQ(DecimalText(10), "10");
     EXPECT_EQ(DecimalText(-5), "-5");

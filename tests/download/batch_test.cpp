@@ -22,7 +22,7 @@ class HeldSchedulerControls final : public Controls {
     int rowCount() const override {
         if (++m_rowCountCalls == 2) {
             held = true;
-            WaitUntil([this] { return released.load(); });
+            release.wait();
         }
         return m_inner.rowCount();
     }
@@ -43,7 +43,8 @@ class HeldSchedulerControls final : public Controls {
     }
 
     mutable std::atomic<bool> held{false};
-    std::atomic<bool> released{false};
+    // The test opens it to let the scheduler go on.
+    mutable Gate release{kBatchDeadline};
 
   private:
     MemoryControls& m_inner;
@@ -57,7 +58,7 @@ class BatchTest : public DownloadTest {
     Text bookOf(const std::vector<int>& chapters) const {
         Text book = titleLine();
         for (int n : chapters) {
-            book += StoredChapter(n);
+            book += StoredChapter(n, ChapterBody(n));
         }
         return book;
     }
@@ -71,12 +72,12 @@ class BatchTest : public DownloadTest {
     }
 };
 
-TEST_F(BatchTest, TwelveRowsGiveTheBookInNumericOrder) {
+TEST_F(BatchTest, twelveRows_giveTheBookInNumericOrder) {
     listChapters(12);
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     for (int row = 0; row < 12; ++row) {
         EXPECT_EQ(m_controls.cellText(row, 2), Gbk("下载完成")) << "row " << row;
     }
@@ -85,7 +86,7 @@ TEST_F(BatchTest, TwelveRowsGiveTheBookInNumericOrder) {
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
+TEST_F(BatchTest, nothingTicked_givesTheTitleLineAlone) {
     listChapters(3);
     for (int row = 0; row < 3; ++row) {
         m_controls.setRowTicked(row, false);
@@ -93,18 +94,18 @@ TEST_F(BatchTest, NothingTickedGivesTheTitleLineAlone) {
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), titleLine());
+    EXPECT_EQ(ReadFile(bookPath()), titleLine());
     EXPECT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
 }
 
-TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
+TEST_F(BatchTest, chapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
     listChapters(5);
     setChapterRoute(2, "/missing/");
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 4, 5}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 4, 5}));
     EXPECT_EQ(m_controls.cellText(2, 2), Gbk("下载失败"));
     EXPECT_EQ(m_controls.cellText(3, 2), Gbk("下载完成"));
     ASSERT_EQ(m_controls.messages().size(), 1u);
@@ -114,7 +115,7 @@ TEST_F(BatchTest, ChapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStay
 }
 
 // The rows are named as the list numbers them; past the tenth, "等" stands for the rest.
-TEST_F(BatchTest, ManyFailedRows_areNamedUpToTheTenth) {
+TEST_F(BatchTest, manyFailedRows_areNamedUpToTheTenth) {
     listChapters(14, "/missing/");
     setChapterRoute(0, "/chapter/");
     m_controls.setRowTicked(13, false);
@@ -128,7 +129,7 @@ TEST_F(BatchTest, ManyFailedRows_areNamedUpToTheTenth) {
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成1/13，失败12"));
 }
 
-TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
+TEST_F(BatchTest, progressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     listChapters(8, "/gated/");
     setChapterRoute(0, "/missing/");
     m_controls.setRowTicked(7, false);
@@ -142,11 +143,13 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     };
 
     StartDownload(m_context);
-    ASSERT_TRUE(WaitUntil([&] { return m_mostRunning.load() == 6; }, sample));
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_mostRunning.load() == 6; }, sample));
     sample();
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成0/7，失败1"));
-    openGate();
-    ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, sample));
+    m_gate.open();
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_controls.batchCommandsEnabled(); }, sample));
 
     EXPECT_EQ(captions.back(), Gbk("测试之书--已完成6/7，失败1"));
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成6/7，失败1"));
@@ -165,7 +168,7 @@ TEST_F(BatchTest, ProgressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
 
 // Pressed again on the same list, "下载" keeps what the first batch stored and fetches only
 // what is missing; the book is whole.
-TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
+TEST_F(BatchTest, secondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
     listChapters(4);
     setChapterRoute(1, "/flaky/");
     setFlaky(true);
@@ -176,7 +179,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
     setFlaky(false);
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4}));
     EXPECT_EQ(requestsFor("/flaky/2"), CurrentFetchLimits().attempts + 1);
     for (int n : {1, 3, 4}) {
         EXPECT_EQ(requestsFor("/chapter/" + std::to_string(n)), 1) << "row " << n;
@@ -190,7 +193,7 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
 }
 
 // After the list was rebuilt, even with the same chapters, nothing of the last batch is kept.
-TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
+TEST_F(BatchTest, secondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     ++m_state.ListGeneration;
@@ -199,10 +202,10 @@ TEST_F(BatchTest, SecondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
 
     EXPECT_EQ(requestsFor("/chapter/1"), 2);
     EXPECT_EQ(requestsFor("/chapter/2"), 2);
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2}));
 }
 
-TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
+TEST_F(BatchTest, unwritableOutput_isReportedAndNoRowMarkedDone) {
     // A parent that is a regular file stops even root from writing.
     std::ofstream(m_root / "plain-file") << "x";
     m_context.outputDirectory = m_root / "plain-file" / "output";
@@ -220,19 +223,19 @@ TEST_F(BatchTest, UnwritableOutputIsReportedAndNoRowMarkedDone) {
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, SameListDownloadedTwiceIsMergedTwice) {
+TEST_F(BatchTest, sameListDownloadedTwice_isMergedTwice) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     std::filesystem::remove(bookPath());
 
     ASSERT_TRUE(runBatch());
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2}));
     EXPECT_EQ(m_controls.messages().size(), 2u);
 }
 
 // A row unticked since the first batch gives up its chapter: the book holds the ticked rows.
-TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
+TEST_F(BatchTest, secondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     listChapters(2);
     ASSERT_TRUE(runBatch());
     m_controls.setRowTicked(1, false);
@@ -240,12 +243,12 @@ TEST_F(BatchTest, SecondBatchOnTheSameList_leavesOutRowsUntickedSince) {
     ASSERT_TRUE(runBatch());
 
     EXPECT_FALSE(std::filesystem::exists(TempFilePath(m_context, 1)));
-    EXPECT_EQ(readFile(bookPath()), bookOf({1}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1}));
     EXPECT_EQ(requestsFor("/chapter/1"), 1);
     EXPECT_EQ(requestsFor("/chapter/2"), 1);
 }
 
-TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {
+TEST_F(BatchTest, twentyRows_neverRunMoreThanSixWorkersAtOnce) {
     m_delayMs = 40;
     listChapters(20);
     int mostCounted = 0;
@@ -260,11 +263,11 @@ TEST_F(BatchTest, NeverMoreThanSixWorkersAtOnce) {
     EXPECT_GT(m_mostRunning.load(), 1);
     EXPECT_LE(mostCounted, 6);
     EXPECT_EQ(
-        readFile(bookPath()).size(),
+        ReadFile(bookPath()).size(),
         bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}).size());
 }
 
-TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
+TEST_F(BatchTest, whileAWorkerRuns_commandsStayDisabledAndNothingIsMerged) {
     listChapters(8, "/gated/");
 
     StartDownload(m_context);
@@ -279,33 +282,35 @@ TEST_F(BatchTest, CommandsStayDisabledAndNoMergeWhileAWorkerRuns) {
     EXPECT_FALSE(m_controls.batchCommandsEnabled());
     EXPECT_EQ(m_controls.caption(Caption::WorkerLabel), Gbk("线程：6"));
 
-    openGate();
+    m_gate.open();
     ASSERT_TRUE(driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); }));
 
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8}));
     expectIdleWindow();
 }
 
-TEST_F(BatchTest, NoMergeBeforeTheLastRowIsDispatched) {
+TEST_F(BatchTest, lastRowNotYetDispatched_holdsTheMergeBack) {
     listChapters(3);
     HeldSchedulerControls controls(m_controls);
     DownloadContext context{m_state, controls, m_output};
     const auto showProgress = [&context] { ShowProgress(context); };
 
     StartDownload(context);
-    ASSERT_TRUE(WaitUntil([&] { return controls.held && m_state.WorkerCount.load() == 0; }));
+    ASSERT_TRUE(WaitUntil(kBatchDeadline,
+                          [&] { return controls.held && m_state.WorkerCount.load() == 0; }));
     for (int period = 0; period < 20; ++period) {
         showProgress();
     }
     EXPECT_TRUE(m_controls.messages().empty());
     EXPECT_FALSE(m_controls.batchCommandsEnabled());
 
-    controls.released = true;
-    ASSERT_TRUE(WaitUntil([&] { return m_controls.batchCommandsEnabled(); }, showProgress));
-    EXPECT_EQ(readFile(bookPath()), bookOf({1, 2, 3}));
+    controls.release.open();
+    ASSERT_TRUE(WaitUntil(
+        kBatchDeadline, [&] { return m_controls.batchCommandsEnabled(); }, showProgress));
+    EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3}));
 }
 
-TEST_F(BatchTest, EmptyListEndsAtOnceWithoutABook) {
+TEST_F(BatchTest, emptyList_endsAtOnceWithoutABook) {
     ASSERT_TRUE(runBatch());
 
     EXPECT_TRUE(m_controls.messages().empty());

@@ -2,20 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "core/codepage.h"
-#include "core/text_rules.h"
-#include "tests/support/wait_until.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
 namespace {
-
-constexpr auto kBatchDeadline = std::chrono::seconds(60);
 
 void InitWebOnce() {
     static std::once_flag once;
@@ -27,33 +21,11 @@ std::filesystem::path MakeTempRoot() {
     return mkdtemp(pattern.data());
 }
 
-std::string ChapterPage(const Text& text) {
-    return "<html><head><meta charset=\"gbk\"><title>t</title></head><body>"
-           "<div class=\"nav\">nav</div><div id=\"content\">" +
-           text + "</div></body></html>";
-}
-
 int NumberIn(const httplib::Request& request) {
     return std::atoi(request.matches[1].str().c_str());
 }
 
 } // namespace
-
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step) {
-    return testing::WaitUntil(done, step, kBatchDeadline);
-}
-
-Text ChapterBody(int n) {
-    return Gbk("正文内容之") + DecimalText(n) + Gbk("号段落，春风又绿江南岸");
-}
-
-Text ChapterTitle(int n) {
-    return Gbk("第") + DecimalText(n) + Gbk("章");
-}
-
-Text StoredChapter(int n) {
-    return ChapterTitle(n) + "\r\n" + ChapterTitle(n) + "\r\n" + ChapterBody(n) + "\r\n";
-}
 
 DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output") {
     InitWebOnce();
@@ -95,16 +67,14 @@ DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output
                               return m_flaky ? std::string() : ChapterPage(ChapterBody(n));
                           }));
     m_server.server().Get(R"(/gated/(\d+))", serve([this](int n) {
-                              std::unique_lock lock(m_gateMutex);
-                              m_gateOpened.wait_for(lock, kBatchDeadline,
-                                                    [this] { return m_gateOpen; });
+                              m_gate.wait();
                               return ChapterPage(ChapterBody(n));
                           }));
     m_server.start();
 }
 
 DownloadTest::~DownloadTest() {
-    openGate();
+    m_gate.open();
     waitForIdleWorkers(); // a failed test may leave a batch behind
     m_server.stop();
     std::error_code error;
@@ -122,7 +92,7 @@ void DownloadTest::listChapters(int count, const std::string& route) {
 }
 
 void DownloadTest::setChapterRoute(int row, const std::string& route) {
-    m_state.ChapterUrls[row] = m_server.url(route + std::to_string(row + 1));
+    m_state.ChapterUrls[row] = m_server.url(route + std::to_string(ChapterOfRow(row)));
 }
 
 bool DownloadTest::runBatch() {
@@ -130,30 +100,17 @@ bool DownloadTest::runBatch() {
     return driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); });
 }
 
-void DownloadTest::openGate() {
-    {
-        std::lock_guard lock(m_gateMutex);
-        m_gateOpen = true;
-    }
-    m_gateOpened.notify_all();
-}
-
 bool DownloadTest::driveTimerUntil(const std::function<bool()>& done) {
-    return WaitUntil(done, [this] { ShowProgress(m_context); });
+    return WaitUntil(kBatchDeadline, done, [this] { ShowProgress(m_context); });
 }
 
 bool DownloadTest::waitForIdleWorkers() {
-    return WaitUntil([this] { return m_state.WorkerCount.load() == 0; });
+    return WaitUntil(kBatchDeadline, [this] { return m_state.WorkerCount.load() == 0; });
 }
 
 int DownloadTest::requestsFor(const std::string& path) {
     std::lock_guard lock(m_requestsMutex);
     return m_requests[path];
-}
-
-Text DownloadTest::readFile(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace quill::testing

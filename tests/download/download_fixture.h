@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,42 +11,41 @@
 
 #include "core/shared_state.h"
 #include "download/download.h"
+#include "tests/support/chapter_fixture.h"
+#include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
+#include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
 
-// Polls `done`, running `step` between polls, for a generous time at most.
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step = {});
+// Longer than any batch of these tests takes, even under the sanitizers.
+constexpr auto kBatchDeadline = std::chrono::seconds(60);
 
-// A chapter body of Han text that never contains its own title "第<n>章".
-Text ChapterBody(int n);
-Text ChapterTitle(int n);
-// The title column, CR LF, the array title, CR LF, the body, CR LF: what a worker stores.
-Text StoredChapter(int n);
-
-// A fresh output directory, a chapter site on loopback and a batch context over them.
-//   /chapter/<n>  a page whose text block is ChapterBody(n)
-//   /titled/<n>   the same with the title inside the text
+// A fresh output directory, a chapter site on loopback and a batch context over them. Each path
+// ends in a chapter's number n:
+//   /chapter/<n>  ChapterPage of ChapterBody(n)
+//   /titled/<n>   the same with ChapterTitle(n) inside the text
 //   /missing/<n>  a 404 without a body: a chapter that cannot be read
 //   /blank/<n>    a page read whole whose chapter text is empty
 //   /flaky/<n>    the /chapter/ page, or an empty body while setFlaky(true)
-//   /gated/<n>    the /chapter/ page, held back until openGate()
+//   /gated/<n>    the /chapter/ page, held back until m_gate opens
 // Every request counts towards the most requests served at once.
 class DownloadTest : public ::testing::Test {
   protected:
     DownloadTest();
     ~DownloadTest() override;
 
-    // Rows 1..count, ticked and waiting, each row n at `route` + n.
+    // Chapters 1 .. count in rows 0 .. count - 1, ticked and waiting, chapter n at `route` + n.
     void listChapters(int count, const std::string& route = "/chapter/");
+    // Moves the chapter of `row` to `route`.
     void setChapterRoute(int row, const std::string& route);
 
     // Presses "下载" and drives the timer until the batch has given the commands back, its
     // last act. False when it did not end in time.
     bool runBatch();
-    void openGate();
     void setFlaky(bool flaky) { m_flaky = flaky; }
     // Requests the server has answered for `path`.
     int requestsFor(const std::string& path);
@@ -54,7 +53,6 @@ class DownloadTest : public ::testing::Test {
     // Waits for the worker count of a batch to come back to 0.
     bool waitForIdleWorkers();
 
-    Text readFile(const std::filesystem::path& path) const;
     std::filesystem::path bookPath() const { return m_output / (m_bookName + ".txt"); }
 
     ScopedFetchLimits m_limits{QuickRetryLimits()};
@@ -71,9 +69,7 @@ class DownloadTest : public ::testing::Test {
     std::atomic<bool> m_flaky{false};
     std::mutex m_requestsMutex;
     std::map<std::string, int> m_requests;
-    std::mutex m_gateMutex;
-    std::condition_variable m_gateOpened;
-    bool m_gateOpen = false;
+    Gate m_gate{kBatchDeadline};
 };
 
 } // namespace quill::testing

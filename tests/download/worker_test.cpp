@@ -42,14 +42,14 @@ class WorkerTest : public DownloadTest, public ::testing::WithParamInterface<Wor
     }
 };
 
-TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
+TEST_P(WorkerTest, row_storesOnlyATickedNonEmptyChapter) {
     const WorkerCase& c = GetParam();
     setChapterRoute(c.row, c.route);
     m_controls.setRowTicked(c.row, c.ticked);
 
     runWorker(c.row);
 
-    const int n = c.row + 1;
+    const int n = ChapterOfRow(c.row);
     const auto file = TempDirectory(m_context) / (std::to_string(n) + ".txt");
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
     if (c.outcome != Outcome::Stored) {
@@ -60,7 +60,7 @@ TEST_P(WorkerTest, StoresOnlyATickedNonEmptyChapter) {
     }
     const Text text = c.titleInText ? ChapterTitle(n) + Gbk("，") + ChapterBody(n)
                                     : ChapterTitle(n) + "\r\n" + ChapterBody(n);
-    EXPECT_EQ(readFile(file), ChapterTitle(n) + "\r\n" + text + "\r\n");
+    EXPECT_EQ(ReadFile(file), ChapterTitle(n) + "\r\n" + text + "\r\n");
     EXPECT_EQ(m_controls.cellText(c.row, 2), Gbk("下载完成"));
 }
 
@@ -79,25 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WorkerTest, TitleColumnAsListedGoesFirst) {
+TEST_F(WorkerTest, editedTitleColumn_goesFirstAsListed) {
     m_controls.setCellText(0, 1, Gbk("改过的名字"));
 
     runWorker(0);
 
-    EXPECT_EQ(readFile(TempFilePath(m_context, 0)),
+    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)),
               Gbk("改过的名字") + "\r\n" + ChapterTitle(1) + "\r\n" + ChapterBody(1) + "\r\n");
 }
 
-TEST_F(WorkerTest, ExistingTempFileIsReplacedWhole) {
+TEST_F(WorkerTest, existingTempFile_isReplacedWhole) {
     const Text longer(4096, 'x');
     std::ofstream(TempFilePath(m_context, 0), std::ios::binary) << longer;
 
     runWorker(0);
 
-    EXPECT_EQ(readFile(TempFilePath(m_context, 0)), StoredChapter(1));
+    EXPECT_EQ(ReadFile(TempFilePath(m_context, 0)), StoredChapter(1, ChapterBody(1)));
 }
 
-TEST_F(WorkerTest, UnwritableFileLeavesStatusWaiting) {
+TEST_F(WorkerTest, unwritableFile_leavesTheStatusWaiting) {
     std::filesystem::remove(TempDirectory(m_context));
 
     runWorker(0);
@@ -107,7 +107,7 @@ TEST_F(WorkerTest, UnwritableFileLeavesStatusWaiting) {
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
 }
 
-TEST_F(WorkerTest, RowBeyondTheChapterArraysStoresNothing) {
+TEST_F(WorkerTest, rowBeyondTheChapterArrays_storesNothing) {
     m_controls.fillRows(TextArray(11, Gbk("多出的行")));
 
     runWorker(10);

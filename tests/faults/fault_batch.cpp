@@ -4,30 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "core/codepage.h"
-#include "tests/support/wait_until.h"
 
 namespace quill::testing {
 namespace {
 
 const char kBookName[] = "故障之书";
 
-// What a worker stores for `row` when its text lacks the title: the title column, the title,
-// the text, each ending a line.
-Text StoredChapter(int row, const Text& text) {
-    return ChapterTitle(row) + "\r\n" + ChapterTitle(row) + "\r\n" + text + "\r\n";
-}
-
 } // namespace
-
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step,
-             std::chrono::milliseconds bound) {
-    return testing::WaitUntil(done, step, bound);
-}
 
 FaultBatchTest::FaultBatchTest() {
     m_context.outputDirectory = m_root.path() / "output";
@@ -57,15 +43,20 @@ void FaultBatchTest::startBatch() {
 }
 
 bool FaultBatchTest::finishBatch(std::chrono::milliseconds bound) {
-    return !m_batchStarted || WaitFor([this] { return m_controls.batchCommandsEnabled(); },
-                                      [this] { ShowProgress(m_context); }, bound);
+    if (!m_batchStarted) {
+        return true;
+    }
+    return WaitUntil(
+        bound, [this] { return m_controls.batchCommandsEnabled(); },
+        [this] { ShowProgress(m_context); });
 }
 
 void FaultBatchTest::listRows(const std::vector<std::string>& paths) {
     m_state.ChapterUrls.clear();
     m_state.ChapterTitles.clear();
     for (const std::string& path : paths) {
-        m_state.ChapterTitles.push_back(ChapterTitle(static_cast<int>(m_state.ChapterUrls.size())));
+        const int row = static_cast<int>(m_state.ChapterUrls.size());
+        m_state.ChapterTitles.push_back(ChapterTitle(ChapterOfRow(row)));
         m_state.ChapterUrls.push_back(m_site.url(path));
     }
     m_controls.fillRows(m_state.ChapterTitles);
@@ -81,10 +72,10 @@ void FaultBatchTest::expectBook(const std::vector<Text>& texts,
     Text book = m_state.BookTitle + "\r\n";
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         if (!texts[row].empty()) {
-            book += StoredChapter(row, texts[row]);
+            book += StoredChapter(ChapterOfRow(row), texts[row]);
         }
     }
-    EXPECT_EQ(readBook(), book);
+    EXPECT_EQ(ReadFile(bookPath()), book);
     expectStatuses(texts, failedRows);
 }
 
@@ -102,11 +93,6 @@ void FaultBatchTest::expectClosingMessage(const Text& text, int milliseconds) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, text);
     EXPECT_EQ(messages[0].milliseconds, milliseconds);
-}
-
-Text FaultBatchTest::readBook() const {
-    std::ifstream in(bookPath(), std::ios::binary);
-    return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::filesystem::path FaultBatchTest::bookPath() const {

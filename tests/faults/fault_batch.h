@@ -9,18 +9,17 @@
 #include "core/shared_state.h"
 #include "download/download.h"
 #include "tests/faults/fault_site.h"
+#include "tests/support/gate.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
 
-// Polls `done`, running `step` between polls, for `bound` at most.
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step = {},
-             std::chrono::milliseconds bound = kHangBound);
-
 // A batch over chapters served by a misbehaving site, written to a fresh output directory.
-// Row r's title is ChapterTitle(r); every row starts ticked and "待下载".
+// Row r holds chapter ChapterOfRow(r) under its title; every row starts ticked and "待下载".
 class FaultBatchTest : public ::testing::Test {
   protected:
     FaultBatchTest();
@@ -41,7 +40,6 @@ class FaultBatchTest : public ::testing::Test {
     // The one closing message: the success message closes itself after a second, one that
     // names failures stays.
     void expectClosingMessage(const Text& text, int milliseconds = 1000);
-    Text readBook() const;
     std::filesystem::path bookPath() const;
 
     ScopedFetchLimits m_limits{FaultLimits()};
@@ -50,7 +48,7 @@ class FaultBatchTest : public ::testing::Test {
     MemoryControls m_controls;
     DownloadContext m_context{m_state, m_controls, {}};
     // Routes that hold a reply back wait here; it opens at the latest when the test ends.
-    Gate m_gate;
+    Gate m_gate{kHangBound};
     FaultSite m_site;
 
   private:

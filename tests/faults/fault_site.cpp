@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_page.h"
 
@@ -29,19 +28,6 @@ FetchLimits FaultLimits() {
     limits.maxRedirects = kMaxRedirects;
     limits.maxBodyBytes = kBodyCap;
     return limits;
-}
-
-void Gate::wait() {
-    std::unique_lock lock(m_mutex);
-    m_opened.wait_for(lock, kHangBound, [this] { return m_open; });
-}
-
-void Gate::open() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-    }
-    m_opened.notify_all();
 }
 
 FaultSite::FaultSite() : m_server([this](const RawRequest& request) { return answer(request); }) {}
@@ -92,21 +78,6 @@ RawReply UndeclaredLengthReply(const std::string& body) {
 
 RawReply RedirectReply(const std::string& location) {
     return HttpReply(302, "", {"Location: " + location});
-}
-
-std::string ChapterPage(const std::string& text, const std::string& after,
-                        const std::string& charset) {
-    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
-           "\"><title>t</title></head><body>\r\n<div class=\"nav\">nav</div>\r\n" +
-           "<div id=\"content\">" + text + "</div>\r\n" + after + "\r\n</body></html>";
-}
-
-Text ChapterBody(int row) {
-    return Gbk("正文") + DecimalText(row + 1) + Gbk("，春眠不觉晓，处处闻啼鸟。");
-}
-
-Text ChapterTitle(int row) {
-    return Gbk("第") + DecimalText(row + 1) + Gbk("章");
 }
 
 Text NextPageLink(const std::string& path) {

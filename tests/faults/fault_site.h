@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "tests/support/chapter_fixture.h"
 #include "tests/support/raw_server.h"
 #include "web/fetch_page.h"
 
@@ -29,18 +29,6 @@ inline constexpr char kUtf8ReadableAsGbk[] = "夜来风雨声花落知多少";
 
 // Far more requests than any one test makes.
 constexpr int kRequestBudget = 500;
-
-// A latch that a route can wait on; the wait never outlasts kHangBound.
-class Gate final {
-  public:
-    void wait();
-    void open();
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
-};
 
 // A loopback site whose every path answers with whatever bytes its route returns, misbehaving
 // on purpose. A path without a route is a 404 with an empty body, and so is every request
@@ -80,14 +68,6 @@ RawReply CutReply(const RawReply& reply, std::size_t kept, RawReply::Ending endi
 RawReply UndeclaredLengthReply(const std::string& body);
 RawReply RedirectReply(const std::string& location);
 
-// A chapter page: a navigation block, the text block holding `text`, then `after` (links,
-// further blocks). Its markup is ASCII, so the page is in whatever encoding `text` and `after`
-// are; `charset` is what its head declares.
-std::string ChapterPage(const std::string& text, const std::string& after = {},
-                        const std::string& charset = "gbk");
-// Han text for row `row` (0-based) that never holds its title.
-Text ChapterBody(int row);
-Text ChapterTitle(int row);
 // A "下一页" or "下一章" link to `path`.
 Text NextPageLink(const std::string& path);
 Text NextChapterLink(const std::string& path);

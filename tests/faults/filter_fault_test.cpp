@@ -13,7 +13,7 @@ const std::string kRunOfAs = std::string(40, 'a') + "!";
 
 // The chapter's text: its body line, then the line of "a"s.
 Text ChapterText() {
-    return ChapterBody(0) + "\r\n" + kRunOfAs;
+    return ChapterBody(1) + "\r\n" + kRunOfAs;
 }
 
 // Lines of `length` "a"s, then a line "b", as many as the chapter page can hold within
@@ -73,7 +73,7 @@ class FilterFaultTest : public FaultBatchTest, public ::testing::WithParamInterf
 
 TEST_P(FilterFaultTest, chapter_isStoredWithEveryRuleThatCanRun) {
     listRows({"/c/1.html"});
-    m_site.servePage("/c/1.html", ChapterPage(ChapterBody(0) + "<br/><br/>" + GetParam().lines));
+    m_site.servePage("/c/1.html", ChapterPage(ChapterBody(1) + "<br/><br/>" + GetParam().lines));
     m_controls.setFilter(true, GetParam().rules);
 
     ASSERT_TRUE(runBatch());

@@ -64,9 +64,9 @@ TEST_F(HostilePageTest, sixtyMegabytePage_givesItsWholeText) {
     ASSERT_TRUE(runBatch(kLargePageBound));
 
     // Compared whole but not printed: a failure would print 60 MB twice.
-    const Text expected = m_state.BookTitle + "\r\n" + ChapterTitle(0) + "\r\n" + ChapterTitle(0) +
+    const Text expected = m_state.BookTitle + "\r\n" + ChapterTitle(1) + "\r\n" + ChapterTitle(1) +
                           "\r\n" + story.text + "\r\n";
-    const Text book = readBook();
+    const Text book = ReadFile(bookPath());
     EXPECT_EQ(book.size(), expected.size());
     EXPECT_TRUE(book == expected) << "the book differs from the page's text";
     expectStatuses({story.text});

@@ -52,19 +52,19 @@ TEST_P(OutputFaultTest, unusableOutput_leavesRowsWaitingAndIsReported) {
     for (int row = 0; row < 3; ++row) {
         m_site.serve(paths[row], [this, row] {
             m_gate.wait();
-            return HttpReply(200, ChapterPage(ChapterBody(row)));
+            return HttpReply(200, ChapterPage(ChapterBody(ChapterOfRow(row))));
         });
     }
 
     startBatch();
-    ASSERT_TRUE(WaitFor([this] { return m_site.requestCount() == 3; }));
+    ASSERT_TRUE(WaitUntil(kHangBound, [this] { return m_site.requestCount() == 3; }));
     GetParam().sabotage(m_context.outputDirectory);
     m_gate.open();
     ASSERT_TRUE(finishBatch());
 
     expectStatuses({{}, {}, {}});
     if (GetParam().bookWritten) {
-        EXPECT_EQ(readBook(), m_state.BookTitle + "\r\n");
+        EXPECT_EQ(ReadFile(bookPath()), m_state.BookTitle + "\r\n");
         expectClosingMessage(Gbk("《故障之书》下载完毕，合并完成！"));
     } else {
         EXPECT_FALSE(fs::is_regular_file(bookPath()));

@@ -13,7 +13,7 @@ namespace {
 
 using Ending = RawReply::Ending;
 
-// Row 1 of three; rows 0 and 2 are always served whole.
+// Row 1 of three, chapter 2; rows 0 and 2 are always served whole.
 const std::string kFaultyPath = "/c/2.html";
 
 // Serves row 1's address `path` (and wherever it leads) on the site.
@@ -44,7 +44,7 @@ Serve ServesPage(int status, const std::string& page) {
 }
 
 std::string FaultyPage() {
-    return ChapterPage(ChapterBody(1));
+    return ChapterPage(ChapterBody(2));
 }
 
 // The head and the first half of row 1's page, then the connection ends as said. The head
@@ -57,8 +57,8 @@ RawReply HalfPage(Ending ending) {
 // Row 1's page grown to exactly `size` bytes by a block without Han characters.
 std::string PageOfSize(std::size_t size) {
     const std::string open = "<div class=\"pad\">";
-    const std::size_t bare = ChapterPage(ChapterBody(1), open + "</div>").size();
-    return ChapterPage(ChapterBody(1), open + std::string(size - bare, 'x') + "</div>");
+    const std::size_t bare = ChapterPage(ChapterBody(2), open + "</div>").size();
+    return ChapterPage(ChapterBody(2), open + std::string(size - bare, 'x') + "</div>");
 }
 
 // `redirects` hops from row 1's address to its page.
@@ -76,7 +76,7 @@ const std::string kZero(1, '\0');
 // Row 1's first page leads on to a continuation page that answers so.
 Serve ContinuationAnswers(const RawReply& reply) {
     return [reply](FaultSite& site, const std::string& path) {
-        site.servePage(path, ChapterPage(ChapterBody(1), NextPageLink("/c/2_2.html")));
+        site.servePage(path, ChapterPage(ChapterBody(2), NextPageLink("/c/2_2.html")));
         site.serve("/c/2_2.html", reply);
     };
 }
@@ -100,11 +100,11 @@ std::vector<ResponseCase> TransportCases() {
         {"ResetBeforeTheStatusLine", Serves({"", Ending::Reset}), {}, kFails},
         {"ResetMidBody", Serves(HalfPage(Ending::Reset)), {}, kFails},
         {"BodyShorterThanItsContentLength", Serves(HalfPage(Ending::Close)), {}, kFails},
-        {"BodyEndedByTheClose", Serves(UndeclaredLengthReply(FaultyPage())), ChapterBody(1)},
+        {"BodyEndedByTheClose", Serves(UndeclaredLengthReply(FaultyPage())), ChapterBody(2)},
         {"ContinuationPageStalls", ContinuationAnswers({"", Ending::Stall}), {}, kFails},
         {"ContinuationPageResetMidBody", ContinuationAnswers(HalfPage(Ending::Reset)), {}, kFails},
-        {"ResetOnTheFirstTries", FailsFirst(3, {"", Ending::Reset}), ChapterBody(1)},
-        {"ClosedOnTheFirstTry", FailsFirst(1, {"", Ending::Close}), ChapterBody(1)},
+        {"ResetOnTheFirstTries", FailsFirst(3, {"", Ending::Reset}), ChapterBody(2)},
+        {"ClosedOnTheFirstTry", FailsFirst(1, {"", Ending::Close}), ChapterBody(2)},
     };
 }
 
@@ -126,10 +126,10 @@ std::vector<ResponseCase> StatusCases() {
         {"EmptyPageOnEveryTry", ServesPage(200, ""), {}, kFails},
         {"BusyPageOnTheFirstTry",
          FailsFirst(1, HttpReply(503, ChapterPage(Gbk("服务器繁忙，请稍后再试。")))),
-         ChapterBody(1)},
+         ChapterBody(2)},
         {"TooFastPageOnTheFirstTries",
-         FailsFirst(3, HttpReply(429, ChapterPage(Gbk("您的访问速度过快")))), ChapterBody(1)},
-        {"BadGatewayOnTheFirstTry", FailsFirst(1, HttpReply(502, "")), ChapterBody(1)},
+         FailsFirst(3, HttpReply(429, ChapterPage(Gbk("您的访问速度过快")))), ChapterBody(2)},
+        {"BadGatewayOnTheFirstTry", FailsFirst(1, HttpReply(502, "")), ChapterBody(2)},
         {"GatewayTimeoutOnEveryTry", ServesPage(504, ""), {}, kFails},
     };
 }
@@ -140,7 +140,7 @@ std::vector<ResponseCase> RedirectCases() {
          [](FaultSite& site, const std::string& path) {
              ServeRedirectChain(site, path, kMaxRedirects);
          },
-         ChapterBody(1)},
+         ChapterBody(2)},
         {"RedirectChainBeyondTheLimit",
          [](FaultSite& site, const std::string& path) {
              ServeRedirectChain(site, path, kMaxRedirects + 1);
@@ -164,7 +164,7 @@ std::vector<ResponseCase> RedirectCases() {
 
 std::vector<ResponseCase> BodySizeCases() {
     return {
-        {"BodyAtTheCap", ServesPage(200, PageOfSize(kBodyCap)), ChapterBody(1)},
+        {"BodyAtTheCap", ServesPage(200, PageOfSize(kBodyCap)), ChapterBody(2)},
         {"DeclaredBodyAboveTheCap", ServesPage(200, PageOfSize(kBodyCap + 1)), {}, kFails},
         {"UndeclaredBodyAboveTheCap",
          Serves(UndeclaredLengthReply(PageOfSize(kBodyCap + 1))),
@@ -177,26 +177,26 @@ std::vector<ResponseCase> BodySizeCases() {
 std::vector<ResponseCase> ZeroByteCases() {
     return {
         {"ZeroByteBeforeARicherBlock",
-         ServesPage(200, ChapterPage(ChapterBody(1), kZero + "<div>" + Gbk("更多更多的正文内容，") +
-                                                         ChapterBody(1) + "</div>")),
-         ChapterBody(1)},
+         ServesPage(200, ChapterPage(ChapterBody(2), kZero + "<div>" + Gbk("更多更多的正文内容，") +
+                                                         ChapterBody(2) + "</div>")),
+         ChapterBody(2)},
         {"ZeroByteInsideTheTextBlock",
          ServesPage(200, ChapterPage(Gbk("前半段正文") + kZero + Gbk("后半段正文"))),
          {}},
         {"ZeroByteBeforeTheNextPageLink",
          [](FaultSite& site, const std::string& path) {
-             site.servePage(path, ChapterPage(ChapterBody(1), kZero + NextPageLink("/c/2_2.html")));
+             site.servePage(path, ChapterPage(ChapterBody(2), kZero + NextPageLink("/c/2_2.html")));
              site.servePage("/c/2_2.html", ChapterPage(Gbk("不该读到的续页")));
          },
-         ChapterBody(1)},
+         ChapterBody(2)},
     };
 }
 
 std::vector<ResponseCase> CharsetCases() {
     return {
         {"Utf8DeclaredUtf8",
-         ServesPage(200, ChapterPage(ConvertGbkToUtf8(ChapterBody(1)), {}, "utf-8")),
-         ChapterBody(1)},
+         ServesPage(200, ChapterPage(ConvertGbkToUtf8(ChapterBody(2)), {}, "utf-8")),
+         ChapterBody(2)},
         // Read as UTF-8, the bytes are malformed: no Han character is left to choose a block by.
         {"GbkDeclaredUtf8", ServesPage(200, ChapterPage(Gbk(kUtf8ReadableAsGbk), {}, "utf-8")), {}},
         // Not converted: the bytes pass through unchanged, read as the Han characters they spell
@@ -224,18 +224,18 @@ class ResponseFaultTest : public FaultBatchTest,
 
 TEST_P(ResponseFaultTest, faultyRow_isStoredWholeOrLeftOut) {
     listRows({"/c/1.html", kFaultyPath, "/c/3.html"});
-    m_site.servePage("/c/1.html", ChapterPage(ChapterBody(0)));
-    m_site.servePage("/c/3.html", ChapterPage(ChapterBody(2)));
+    m_site.servePage("/c/1.html", ChapterPage(ChapterBody(1)));
+    m_site.servePage("/c/3.html", ChapterPage(ChapterBody(3)));
     GetParam().serve(m_site, kFaultyPath);
 
     ASSERT_TRUE(runBatch());
 
     if (GetParam().fails) {
-        expectBook({ChapterBody(0), {}, ChapterBody(2)}, {1});
+        expectBook({ChapterBody(1), {}, ChapterBody(3)}, {1});
         expectClosingMessage(Gbk("《故障之书》合并完成，1章下载失败：第2章"), 0);
         return;
     }
-    expectBook({ChapterBody(0), GetParam().stored, ChapterBody(2)});
+    expectBook({ChapterBody(1), GetParam().stored, ChapterBody(3)});
     expectClosingMessage(Gbk("《故障之书》下载完毕，合并完成！"));
 }
 

@@ -8,7 +8,6 @@
 
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "tests/faults/fault_site.h"
 #include "tests/support/memory_controls.h"
 #include "tests/web/fetch_test_support.h"
@@ -27,17 +26,13 @@ std::string ChapterPath(int n) {
     return "/c/" + std::to_string(n) + ".html";
 }
 
-Text TocChapterTitle(int n) {
-    return Gbk("第") + DecimalText(n) + Gbk("章");
-}
-
 // A table-of-contents page listing chapters `first` to `last`, with a "下一页" link to `next`
 // unless it is empty.
 std::string TocPage(int first, int last, const std::string& next = {}) {
     std::string page = "<html><head><meta charset=\"gbk\"><title>" + Gbk("故障之书最新章节") +
                        "</title></head><body>\r\n";
     for (int n = first; n <= last; ++n) {
-        page += "<a href=\"" + ChapterPath(n) + "\">" + TocChapterTitle(n) + "</a>\r\n";
+        page += "<a href=\"" + ChapterPath(n) + "\">" + ChapterTitle(n) + "</a>\r\n";
     }
     if (!next.empty()) {
         page += NextPageLink(next) + "\r\n";
@@ -179,7 +174,7 @@ TEST_P(TocFaultTest, collectedList_holdsEveryReadablePageOnce) {
     TextArray titles;
     TextArray urls;
     for (int n = 1; n <= GetParam().chapters; ++n) {
-        titles.push_back(TocChapterTitle(n));
+        titles.push_back(ChapterTitle(n));
         urls.push_back(m_site.url(ChapterPath(n)));
     }
     EXPECT_EQ(toc.titles, titles);

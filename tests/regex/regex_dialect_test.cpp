@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const DialectCase& c) {
 // answers are compared in UTF-8 so that a failure prints readable text.
 class RegexDialect : public ::testing::TestWithParam<DialectCase> {};
 
-TEST_P(RegexDialect, FindsMatchesGroupsAndReplacement) {
+TEST_P(RegexDialect, dialectPattern_findsItsMatchesGroupsAndReplacement) {
     const DialectCase& c = GetParam();
     RegexObject regex;
     ASSERT_TRUE(regex.Create(Gbk(c.pattern), Gbk(c.subject)));

@@ -20,7 +20,7 @@ void ExpectAnswersEmpty(const RegexObject& regex) {
     EXPECT_EQ(regex.ReplaceMatches("x"), "");
 }
 
-TEST(RegexObject, BeforeCreate_AnswersEmpty) {
+TEST(RegexObject, beforeCreate_answersEmpty) {
     RegexObject regex;
     ExpectAnswersEmpty(regex);
     EXPECT_EQ(regex.PatternText(), "");
@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const RejectedCase& c) {
 
 class RegexRejected : public ::testing::TestWithParam<RejectedCase> {};
 
-TEST_P(RegexRejected, CreateFails_AndEveryAnswerIsEmpty) {
+TEST_P(RegexRejected, rejectedPattern_failsCreateAndEveryAnswerIsEmpty) {
     RegexObject regex;
     EXPECT_FALSE(regex.Create(GetParam().pattern, "abc (a) [a b"));
     ExpectAnswersEmpty(regex);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegexRejected,
                                            RejectedCase{"UnmatchedClosingParenthesis", "a)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegexObject, IndexesOutOfRange_GiveEmptyText) {
+TEST(RegexObject, indexesOutOfRange_giveEmptyText) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("(a)(b)", "ab ab"));
     ASSERT_EQ(regex.MatchCount(), 2);
@@ -76,7 +76,7 @@ TEST(RegexObject, IndexesOutOfRange_GiveEmptyText) {
     EXPECT_EQ(regex.MatchText(INT_MIN), "");
 }
 
-TEST(RegexObject, GroupOutsideTheMatch_IsEmpty) {
+TEST(RegexObject, groupOutsideTheMatch_isEmpty) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("(x)?(a)", "a"));
     EXPECT_EQ(regex.SubMatchText(1, 1), "");
@@ -84,7 +84,7 @@ TEST(RegexObject, GroupOutsideTheMatch_IsEmpty) {
     EXPECT_EQ(regex.ReplaceMatches("[$1|$2]"), "[|a]");
 }
 
-TEST(RegexObject, SecondCreate_AnswersForTheSecondSearchOnly) {
+TEST(RegexObject, secondCreate_answersForTheSecondSearchOnly) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("(\\d)", "1 2 3"));
     ASSERT_EQ(regex.MatchCount(), 3);
@@ -95,7 +95,7 @@ TEST(RegexObject, SecondCreate_AnswersForTheSecondSearchOnly) {
     EXPECT_EQ(regex.ReplaceMatches(), " 9");
 }
 
-TEST(RegexObject, FailedCreateAfterSuccess_KeepsNothingOfTheEarlierSearch) {
+TEST(RegexObject, failedCreateAfterSuccess_keepsNothingOfTheEarlierSearch) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("(a)", "aaa"));
     EXPECT_FALSE(regex.Create("(", "aaa"));
@@ -120,7 +120,7 @@ std::ostream& operator<<(std::ostream& out, const OptionCase& c) {
 
 class RegexOptions : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(RegexOptions, CountMatches) {
+TEST_P(RegexOptions, options_decideTheMatchCount) {
     const OptionCase& c = GetParam();
     RegexObject regex;
     ASSERT_TRUE(regex.Create(c.pattern, c.subject, c.caseSensitive, c.multiline, c.global));
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"NotGlobalNoMatch", "z", "aaa", false, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegexObject, ExpandQuotes_TurnsMarkerIntoDoubleQuote) {
+TEST(RegexObject, expandQuotes_turnsMarkerIntoDoubleQuote) {
     RegexObject regex;
     ASSERT_TRUE(
         regex.Create(Gbk("href=#引号(\\w+)#引号"), "href=\"abc\"", false, true, true, true));
@@ -148,7 +148,7 @@ TEST(RegexObject, ExpandQuotes_TurnsMarkerIntoDoubleQuote) {
     EXPECT_EQ(regex.PatternText(), "href=\"(\\w+)\"");
 }
 
-TEST(RegexObject, WithoutExpandQuotes_MarkerIsMatchedLiterally) {
+TEST(RegexObject, withoutExpandQuotes_matchesTheMarkerLiterally) {
     RegexObject regex;
     const Text subject = Gbk("href=\"abc\" href=#引号d#引号");
     ASSERT_TRUE(regex.Create(Gbk("href=#引号(\\w+)#引号"), subject));
@@ -157,7 +157,7 @@ TEST(RegexObject, WithoutExpandQuotes_MarkerIsMatchedLiterally) {
     EXPECT_EQ(regex.PatternText(), Gbk("href=#引号(\\w+)#引号"));
 }
 
-TEST(RegexObject, ReplaceWithoutMatch_ReturnsSubjectByteForByte) {
+TEST(RegexObject, replaceWithoutMatch_returnsSubjectByteForByte) {
     const Text subject = Gbk("第一章　天下\r\n正文 abc");
     RegexObject regex;
     ASSERT_TRUE(regex.Create("<div>", subject));
@@ -178,7 +178,7 @@ std::ostream& operator<<(std::ostream& out, const ReplacementCase& c) {
 
 class RegexReplacement : public ::testing::TestWithParam<ReplacementCase> {};
 
-TEST_P(RegexReplacement, ExpandsReplacement) {
+TEST_P(RegexReplacement, replacementReferences_areExpanded) {
     const ReplacementCase& c = GetParam();
     RegexObject regex;
     ASSERT_TRUE(regex.Create(Gbk(c.pattern), Gbk(c.subject)));
@@ -200,27 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplacementCase{"HanTextInAndOut", "(章)", "第一章", "[$1节]", "第一[章节]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegexObject, EmptyMatch_AdvancesByOneCharacter) {
+TEST(RegexObject, emptyMatch_advancesByOneCharacter) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("x*", Gbk("中a")));
     EXPECT_EQ(regex.MatchCount(), 3);
     EXPECT_EQ(ConvertGbkToUtf8(regex.ReplaceMatches("-")), "-中-a-");
 }
 
-TEST(RegexObject, EmptyMatchAtLineEnd_StepsOverTheWholeCrLf) {
+TEST(RegexObject, emptyMatchAtLineEnd_stepsOverTheWholeCrLf) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("$", "ab\r\ncd"));
     EXPECT_EQ(regex.MatchCount(), 2);
     EXPECT_EQ(regex.ReplaceMatches("#"), "ab#\r\ncd#");
 }
 
-TEST(RegexObject, CatastrophicBacktracking_IsAFailedSearch) {
+TEST(RegexObject, catastrophicBacktracking_isAFailedSearch) {
     RegexObject regex;
     EXPECT_FALSE(regex.Create("^(a+)+$", std::string(40, 'a') + "!"));
     ExpectAnswersEmpty(regex);
 }
 
-TEST(RegexObject, SearchPastItsTimeBudget_IsAFailedSearch) {
+TEST(RegexObject, searchPastItsTimeBudget_isAFailedSearch) {
     // On every line `(a|aa)+b` tries each way to split the run before it fails: half a minute
     // for this subject.
     Text subject;
@@ -267,7 +267,7 @@ std::ostream& operator<<(std::ostream& out, const BudgetedCase& c) {
 
 class BudgetedSearch : public ::testing::TestWithParam<BudgetedCase> {};
 
-TEST_P(BudgetedSearch, FindsWhatAnUnbudgetedSearchFinds) {
+TEST_P(BudgetedSearch, timeBudget_findsWhatAnUnbudgetedSearchFinds) {
     static const Text subject = MixedLines();
     const Text pattern = Gbk(GetParam().pattern);
     RegexObject plain;
@@ -302,13 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetedCase{"NoCharacterOfTheSubject", "[^a文\r\n]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegexObject, SamePatternOverHonestInput_Matches) {
+TEST(RegexObject, samePatternOverHonestInput_matches) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("^(a+)+$", std::string(40, 'a')));
     EXPECT_EQ(regex.MatchCount(), 1);
 }
 
-TEST(RegexObject, DeepGroupRepetition_StillMatches) {
+TEST(RegexObject, deepGroupRepetition_stillMatches) {
     const Text subject = std::string(200'000, 'a') + "c";
     RegexObject regex;
     ASSERT_TRUE(regex.Create("(?:a|b)*c", subject));
@@ -316,7 +316,7 @@ TEST(RegexObject, DeepGroupRepetition_StillMatches) {
     EXPECT_EQ(regex.MatchText(1).size(), subject.size());
 }
 
-TEST(RegexObject, HundredThousandMatches_AreAllKept) {
+TEST(RegexObject, hundredThousandMatches_areAllKept) {
     Text subject;
     for (int i = 0; i < 100'000; ++i) {
         subject += Gbk("章") + std::to_string(i) + " ";
@@ -330,7 +330,7 @@ TEST(RegexObject, HundredThousandMatches_AreAllKept) {
     EXPECT_EQ(regex.ReplaceMatches(), std::string(100'000, ' '));
 }
 
-TEST(RegexObject, BytesThatAreNotCodePage936_AreReplacedNotFatal) {
+TEST(RegexObject, bytesThatAreNotCodePage936_areReplacedNotFatal) {
     RegexObject regex;
     ASSERT_TRUE(regex.Create("[\\u4e00-\\u9fa5]", Gbk("中") + "\x81"));
     EXPECT_EQ(regex.MatchCount(), 1);

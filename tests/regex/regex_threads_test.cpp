@@ -57,7 +57,7 @@ int CheckPage(const Page& page) {
     return wrong;
 }
 
-TEST(RegexThreads, EightThreadsWithTheirOwnObjects_GetCorrectAnswers) {
+TEST(RegexThreads, eightThreadsWithTheirOwnObjects_getCorrectAnswers) {
     const Page page = MakePage();
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;

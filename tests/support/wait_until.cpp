@@ -4,8 +4,8 @@
 
 namespace quill::testing {
 
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step,
-               std::chrono::milliseconds bound) {
+bool WaitUntil(std::chrono::milliseconds bound, const std::function<bool()>& done,
+               const std::function<void()>& step, std::chrono::milliseconds period) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -14,7 +14,7 @@ bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& s
         if (step) {
             step();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(period);
     }
     return true;
 }

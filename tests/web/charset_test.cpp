@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const CharsetCase& c) {
 
 class HasUtfCharsetTest : public ::testing::TestWithParam<CharsetCase> {};
 
-TEST_P(HasUtfCharsetTest, ReadsFirstDeclaration) {
+TEST_P(HasUtfCharsetTest, page_isUtfByItsFirstCharsetDeclaration) {
     EXPECT_EQ(HasUtfCharset(GetParam().page), GetParam().utf);
 }
 
@@ -40,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Utf8ToGbk, ConvertsHanAndKeepsAscii) {
+TEST(Utf8ToGbk, wellFormedInput_convertsHanAndKeepsAscii) {
     EXPECT_EQ(Utf8ToGbk("\xE4\xB8\xAD"), "\xD6\xD0");
     EXPECT_EQ(Utf8ToGbk("abc 123\r\n"), "abc 123\r\n");
     EXPECT_EQ(Utf8ToGbk(""), "");
 }
 
-TEST(Utf8ToGbk, MalformedInput_KeepsWellFormedPartsAndReplacesTheRest) {
+TEST(Utf8ToGbk, malformedInput_keepsWellFormedPartsAndReplacesTheRest) {
     // A cut-off sequence, a stray continuation byte and an overlong form, between Han.
     const Text input = "\xE4\xB8\xAD\xE4\xB8x\x80\xC0\xAF\xE6\x96\x87";
     const Text output = Utf8ToGbk(input);
@@ -56,13 +56,13 @@ TEST(Utf8ToGbk, MalformedInput_KeepsWellFormedPartsAndReplacesTheRest) {
     EXPECT_EQ(output.find_first_not_of(Gbk("中文") + "x?"), Text::npos);
 }
 
-TEST(Utf8ToGbk, CharacterOutsideCodePage936_BecomesQuestionMark) {
+TEST(Utf8ToGbk, characterOutsideCodePage936_becomesQuestionMark) {
     EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
                         "b"),
               "a?b");
 }
 
-TEST(DecodeToWide, GivesUtf16LittleEndianWithTerminatingZero) {
+TEST(DecodeToWide, eachCodePage_givesUtf16LittleEndianWithTerminatingZero) {
     EXPECT_EQ(DecodeToWide("\xE4\xB8\xAD"
                            "a"),
               (Bytes{0x2D, 0x4E, 'a', 0, 0, 0}));
@@ -71,7 +71,7 @@ TEST(DecodeToWide, GivesUtf16LittleEndianWithTerminatingZero) {
     EXPECT_EQ(DecodeToWide(""), (Bytes{0, 0}));
 }
 
-TEST(DecodeToWide, LongUtf8Input_IsNotCutShort) {
+TEST(DecodeToWide, longUtf8Input_isNotCutShort) {
     Text utf8;
     for (int i = 0; i < 1000; ++i) {
         utf8 += "\xE4\xB8\xAD";
@@ -81,7 +81,7 @@ TEST(DecodeToWide, LongUtf8Input_IsNotCutShort) {
     EXPECT_EQ(EncodeFromWide(wide, kCodePage936).size(), 2000u);
 }
 
-TEST(EncodeFromWide, StopsAtFirstZeroUnit) {
+TEST(EncodeFromWide, firstZeroUnit_endsTheText) {
     EXPECT_EQ(EncodeFromWide(Bytes{0x2D, 0x4E, 0, 0, 'a', 0}), "\xD6\xD0");
     EXPECT_EQ(EncodeFromWide(Bytes{0x2D, 0x4E, 0, 0}, kCodePageUtf8), "\xE4\xB8\xAD");
     EXPECT_EQ(EncodeFromWide(Bytes{'a', 0, 'b'}), "a");
@@ -102,7 +102,7 @@ std::ostream& operator<<(std::ostream& out, const PageCase& c) {
 
 class DecodePageTest : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(DecodePageTest, AppliesTheRule) {
+TEST_P(DecodePageTest, utfAndPercentFlags_decideHowThePageIsDecoded) {
     const PageCase& c = GetParam();
     EXPECT_EQ(DecodePage(c.page, c.utfPage, c.percentDecode), c.result);
 }

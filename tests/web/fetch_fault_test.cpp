@@ -1,11 +1,8 @@
-#include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <ostream>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "tests/support/free_port.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/test_certificates.h"
@@ -17,6 +14,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
+using testing::FreePort;
 using testing::HttpReply;
 using testing::RawReply;
 using testing::RawRequest;
@@ -40,21 +38,8 @@ void ExpectFailure(const Text& url, const FetchArgs& extra = {}) {
     EXPECT_EQ(responseCookies, "");
 }
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(FetchFaultTest, connectionRefused_givesTheEmptyResult) {
-    ExpectFailure("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/a");
+    ExpectFailure("http://127.0.0.1:" + std::to_string(FreePort()) + "/a");
 }
 
 TEST(FetchFaultTest, unresolvableHost_givesTheEmptyResult) {
@@ -68,7 +53,7 @@ TEST(FetchFaultTest, failedFetch_stillMergesSuppliedCookies) {
     FetchArgs args;
     args.cookies = &cookies;
     args.responseCookies = &responseCookies;
-    EXPECT_TRUE(FetchPage("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/a", args).empty());
+    EXPECT_TRUE(FetchPage("http://127.0.0.1:" + std::to_string(FreePort()) + "/a", args).empty());
     EXPECT_EQ(cookies, "a=1; b=2");
     EXPECT_EQ(responseCookies, "a=1; b=2");
 }

@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const BetweenCase& c) {
 
 class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
 
-TEST_P(TextBetweenTest, CutsOutTheValue) {
+TEST_P(TextBetweenTest, leftAndRightMarks_cutOutTheValueBetween) {
     const BetweenCase& c = GetParam();
     EXPECT_EQ(TextBetween(c.text, c.left, c.right, c.start, c.ignoreCase), c.result);
 }
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"EmptyText", "", "a", "b", 0, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextAfterColon, TakesTrimmedRestAfterFirstColon) {
+TEST(TextAfterColon, headerLine_givesTheTrimmedRestAfterTheFirstColon) {
     EXPECT_EQ(TextAfterColon("User-Agent:  Mozilla/5.0 (X11; a:b) "), "Mozilla/5.0 (X11; a:b)");
     EXPECT_EQ(TextAfterColon("no colon"), "");
     EXPECT_EQ(TextAfterColon("x:"), "");
@@ -67,7 +67,7 @@ std::ostream& operator<<(std::ostream& out, const HeaderCase& c) {
 
 class CookiesFromHeadersTest : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(CookiesFromHeadersTest, CollectsFirstPairOfEachLine) {
+TEST_P(CookiesFromHeadersTest, setCookieLines_giveTheFirstPairOfEachLine) {
     EXPECT_EQ(CookiesFromHeaders(GetParam().headers), GetParam().cookies);
 }
 
@@ -102,7 +102,7 @@ std::ostream& operator<<(std::ostream& out, const MergeCase& c) {
 
 class MergeCookiesTest : public ::testing::TestWithParam<MergeCase> {};
 
-TEST_P(MergeCookiesTest, RewritesBothVariables) {
+TEST_P(MergeCookiesTest, oldAndNewCookies_areBothRewritten) {
     const MergeCase& c = GetParam();
     Text oldCookies = c.oldCookies;
     Text newCookies = c.newCookies;
@@ -122,26 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"EmptyPieceSkipped", "a=1;;b=2", "", "a=1; b=2", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CookieName, IsTrimmedPartBeforeFirstEquals) {
+TEST(CookieName, cookiePiece_isNamedByTheTrimmedPartBeforeTheFirstEquals) {
     EXPECT_EQ(CookieName(" sid =a=b"), "sid");
     EXPECT_EQ(CookieName(" flag "), "flag");
     EXPECT_EQ(CookieName(""), "");
 }
 
-TEST(HasCookieName, ComparesNamesExactly) {
+TEST(HasCookieName, cookieNames_matchOnlyExactly) {
     const TextArray pieces{"a=1", " B=2"};
     EXPECT_TRUE(HasCookieName(pieces, "B"));
     EXPECT_FALSE(HasCookieName(pieces, "b"));
     EXPECT_FALSE(HasCookieName({}, "a"));
 }
 
-TEST(JoinDistinct, KeepsFirstOccurrenceInOrder) {
+TEST(JoinDistinct, repeatedPieces_keepTheirFirstOccurrenceInOrder) {
     EXPECT_EQ(JoinDistinct("a; b; a", "; "), "a; b");
     EXPECT_EQ(JoinDistinct("b; a; b; a; c", "; "), "b; a; c");
     EXPECT_EQ(JoinDistinct("", "; "), "");
 }
 
-TEST(FindInTextArray, FindsFirstEqualElementFromOne) {
+TEST(FindInTextArray, equalElement_isFoundFirstCountingFromOne) {
     const TextArray array{"x", Gbk("第一章"), "x"};
     EXPECT_EQ(FindInTextArray(array, "x"), 1);
     EXPECT_EQ(FindInTextArray(array, Gbk("第一章")), 2);

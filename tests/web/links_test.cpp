@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const LinkCase& c) {
 
 class ResolveLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(ResolveLinkTest, ResolvesAgainstSiteAndAddressBox) {
+TEST_P(ResolveLinkTest, link_resolvesAgainstSiteAndAddressBox) {
     const LinkCase& c = GetParam();
     testing::MemoryControls controls;
     controls.setAddress(c.address);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"EmptySiteRoot", "/a/1.html", "", kDirectory, "/a/1.html", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ResolveLink, ReadsAddressBoxAtTheMomentOfTheCall) {
+TEST(ResolveLink, changedAddressBox_isReadAtEachCall) {
     testing::MemoryControls controls;
     controls.setAddress("http://H/a/");
     Text first = "1.html";
@@ -88,7 +88,7 @@ std::ostream& operator<<(std::ostream& out, const DecodeCase& c) {
 
 class PercentDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(PercentDecodeTest, UndoesEscapes) {
+TEST_P(PercentDecodeTest, percentEscapes_areUndone) {
     EXPECT_EQ(PercentDecode(GetParam().text, GetParam().toGbk), GetParam().decoded);
 }
 

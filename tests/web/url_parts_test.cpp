@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const UrlCase& c) {
 
 class UrlPartsTest : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(UrlPartsTest, splitsAddressIntoHostPortAndPath) {
+TEST_P(UrlPartsTest, address_splitsIntoHostPortAndPath) {
     const UrlCase& c = GetParam();
     EXPECT_EQ(UrlHost(c.url, false), c.host);
     EXPECT_EQ(UrlHost(c.url, true), c.hostWithPort);
