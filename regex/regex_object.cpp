@@ -78,9 +78,11 @@ bool RegexObject::Create(const Text& pattern, const Subject& subject, bool caseS
 bool RegexObject::Create(const FixedPattern& pattern, const Subject& subject, bool global) {
     *m_state = State{};
     m_state->pattern = pattern.PatternText();
-    return m_state->Take(regex_detail::FindAllMatches(pattern.m_code->code, subject.Utf8(),
-                                                      {false, true, global, std::nullopt}),
-                         subject);
+    // The pattern was compiled with its own case and line options; only `global` is left.
+    regex_detail::SearchOptions options;
+    options.global = global;
+    return m_state->Take(
+        regex_detail::FindAllMatches(pattern.m_code->code, subject.Utf8(), options), subject);
 }
 
 void RegexObject::SetTimeBudget(std::chrono::milliseconds budget) {
