@@ -23,7 +23,7 @@
 #include "download/download.h"
 #include "tests/support/memory_controls.h"
 #include "tools/demo_site/demo_site.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

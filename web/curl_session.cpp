@@ -5,16 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
-namespace quill {
-
-void InitWeb() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-namespace curl {
+namespace quill::curl {
 namespace {
 
 // Enough for the six download workers and the window's own fetches.
@@ -113,5 +106,4 @@ HandleLease::~HandleLease() {
     }
 }
 
-} // namespace curl
-} // namespace quill
+} // namespace quill::curl

@@ -1,6 +1,6 @@
-#include <mutex>
+#include "web/fetch_limits.h"
 
-#include "web/fetch_page.h"
+#include <mutex>
 
 namespace quill {
 namespace {

@@ -18,7 +18,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/support/local_server.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/text_rules.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/support/wait_until.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {
