@@ -1,6 +1,7 @@
 #include "fuzz_input.h"
 #include "tests/support/memory_controls.h"
 #include "web/links.h"
+#include "web/percent_decode.h"
 
 using namespace quill;
 

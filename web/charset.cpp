@@ -3,7 +3,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "regex/regex_object.h"
-#include "web/links.h"
+#include "web/percent_decode.h"
 
 namespace quill {
 namespace {

@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "tests/support/memory_controls.h"
 #include "web/links.h"
+#include "web/percent_decode.h"
 
 namespace quill {
 namespace {
