@@ -157,19 +157,19 @@ void TocCollector::appendLinks(const Text& page) {
     m_linkRegex.Create(kLinkPattern, page);
     const int count = m_linkRegex.MatchCount();
     for (int i = 1; i <= count; ++i) {
-        Text link = m_linkRegex.SubMatchText(i, 1);
-        m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls));
+        const Text link = m_linkRegex.SubMatchText(i, 1);
+        m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls.addressText()));
         m_toc.titles.push_back(m_linkRegex.SubMatchText(i, 2));
     }
 }
 
 Text TocCollector::nextAddress(const Text& page, int pagesRead) {
     static const Text pattern = Gbk(kNextPagePattern);
-    Text link = FirstGroup(m_nextPageRegex, pattern, page);
+    const Text link = FirstGroup(m_nextPageRegex, pattern, page);
     if (link.empty() || pagesRead >= kMaxTocPages) {
         return {};
     }
-    Text address = ResolveLink(link, m_toc.siteRoot, m_controls);
+    Text address = ResolveLink(link, m_toc.siteRoot, m_controls.addressText());
     return m_fetched.insert(address).second ? address : Text();
 }
 

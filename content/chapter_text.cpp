@@ -88,7 +88,7 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
         if (link.empty() || LeadsIntoNextRow(state, row, link)) {
             return collected;
         }
-        const Text address = ResolveLink(link, state.SiteRoot, controls);
+        const Text address = ResolveLink(link, state.SiteRoot, controls.addressText());
         if (!chain.admit(address)) {
             return collected;
         }

@@ -50,18 +50,17 @@ Text ResolveSchemeRelative(const Text& link, const Text& siteRoot) {
 
 } // namespace
 
-Text ResolveLink(Text& link, const Text& siteRoot, const Controls& controls) {
+Text ResolveLink(const Text& link, const Text& siteRoot, const Text& address) {
     if (IsAbsolute(link)) {
         return link;
     }
     if (!ContainsText(link, "/")) {
-        link = ResolveFileName(link, siteRoot, controls.addressText());
-    } else if (!ContainsText(link, "//")) {
-        link = ResolvePath(link, siteRoot);
-    } else {
-        link = ResolveSchemeRelative(link, siteRoot);
+        return ResolveFileName(link, siteRoot, address);
     }
-    return link;
+    if (!ContainsText(link, "//")) {
+        return ResolvePath(link, siteRoot);
+    }
+    return ResolveSchemeRelative(link, siteRoot);
 }
 
 } // namespace quill
