@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/text.h"
+#include "web/http_method.h"
 
 namespace quill {
 
 // Optional arguments of FetchPage. A null pointer is an omitted in/out argument.
 struct FetchArgs {
-    int method = 0; // 0 GET, 1 POST, 2 HEAD; anything else counts as 0
+    Method method = Method::Get;
     Text postText;
     Text* cookies = nullptr; // omitted: the process-wide cookie store is used
     Text* responseCookies = nullptr;
