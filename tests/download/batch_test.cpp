@@ -67,7 +67,7 @@ class BatchTest : public DownloadTest {
         EXPECT_TRUE(m_controls.batchCommandsEnabled());
         EXPECT_EQ(m_controls.timerPeriod(), 0);
         EXPECT_EQ(m_state.WorkerCount.load(), 0);
-        EXPECT_EQ(m_state.DispatchFlag.load(), 0);
+        EXPECT_FALSE(m_state.DispatchFlag.load());
     }
 };
 
