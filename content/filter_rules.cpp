@@ -7,7 +7,7 @@ namespace quill {
 // A rule that runs out of its time budget is skipped like a rejected rule.
 Text ApplyFilterRules(const Text& text, const Controls& controls) {
     Text filtered = text;
-    for (const Text& rule : SplitText(controls.filterRules(), "\r\n")) {
+    for (const Text& rule : SplitText(controls.filterRules(), kCrLf)) {
         filtered = DeleteMatches(rule, filtered, kUserPatternTimeBudget);
     }
     return filtered;

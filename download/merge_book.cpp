@@ -16,7 +16,7 @@ const std::size_t kNamedFailures = 10;
 // Title line and every temp file 1..n that exists, in row order.
 bool WriteBook(const DownloadContext& context, const std::filesystem::path& book) {
     std::ofstream out(book, std::ios::binary | std::ios::trunc);
-    const Text titleLine = context.state.BookTitle + "\r\n";
+    const Text titleLine = context.state.BookTitle + kCrLf;
     out.write(titleLine.data(), static_cast<std::streamsize>(titleLine.size()));
     const int rows = context.controls.rowCount();
     for (int row = 0; row < rows && out; ++row) {
