@@ -42,4 +42,7 @@ class Controls {
     virtual void showTimedMessage(const Text& text, const Text& caption, int milliseconds) = 0;
 };
 
+// How long a timed message that asks nothing of the user stays open.
+inline constexpr int kTimedMessageMilliseconds = 1000;
+
 } // namespace quill

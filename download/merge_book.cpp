@@ -7,7 +7,6 @@
 namespace quill {
 namespace {
 
-const int kMessageMilliseconds = 1000;
 // A message that names failures stays until the user has read it.
 const int kMessageStays = 0;
 // The closing message names this many failed rows at most.
@@ -37,7 +36,7 @@ Text FailedRowsText(const std::vector<int>& rows) {
 
 struct ClosingMessage {
     Text text;
-    int milliseconds = kMessageMilliseconds;
+    int milliseconds = kTimedMessageMilliseconds;
 };
 
 ClosingMessage ClosingMessageFor(const DownloadContext& context, bool written,

@@ -10,8 +10,6 @@
 namespace quill {
 namespace {
 
-const int kProgressPeriodMilliseconds = 300;
-
 // A fresh batch starts from an empty temp directory; one over the same list again keeps it.
 void PrepareTempDirectory(const DownloadContext& context) {
     std::error_code error;
