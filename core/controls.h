@@ -13,6 +13,13 @@ enum class Caption {
     WorkerLabel,    // 标签3
 };
 
+// The chapter list's columns, 0-based: the row number with the row's tick, the chapter title,
+// the download status.
+inline constexpr int kNumberColumn = 0;
+inline constexpr int kTitleColumn = 1;
+inline constexpr int kStatusColumn = 2;
+inline constexpr int kColumnCount = 3;
+
 // The window as the core sees it. Every member may be called from any thread: reads return the
 // value current at the moment of the call, writes from other threads reach the window later.
 class Controls {

@@ -119,7 +119,7 @@ void EndToEndTest::nextPageCycleEndsWithEachChapterOnce() {
 
     QCOMPARE(rowCount(), kCyclePages * kChaptersPerCyclePage);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, kTitleColumn), CycleChapterTitle(row + 1));
     }
     for (int page = 1; page <= kCyclePages; ++page) {
         QCOMPARE(cycle.requests(page), 1);
@@ -158,7 +158,7 @@ void EndToEndTest::nextPageThatCannotBeReadLeavesTheListIncomplete() {
 
     QCOMPARE(rowCount(), 5);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), CycleChapterTitle(row + 1));
+        QCOMPARE(cell(row, kTitleColumn), CycleChapterTitle(row + 1));
     }
     QCOMPARE(caption("标签1"), QStringLiteral("残缺之书--章节列表不完整，第2页读取失败！"));
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
