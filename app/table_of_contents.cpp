@@ -9,6 +9,7 @@
 #include "regex/regex_object.h"
 #include "web/charset.h"
 #include "web/links.h"
+#include "web/page_chain.h"
 #include "web/page_reader.h"
 
 namespace quill {
@@ -16,7 +17,7 @@ namespace {
 
 // A "下一页" chain that leads back to a page already read ends there; one that never repeats
 // an address ends here.
-constexpr int kMaxTocPages = 1000;
+constexpr std::size_t kMaxTocPages = 1000;
 
 // While the length test holds, a chapter address differs at most this much from the middle one.
 constexpr long kChapterLengthSpread = 3;
@@ -114,7 +115,7 @@ class TocCollector final {
   private:
     void appendLinks(const Text& page);
     // The absolute address of the page's "下一页" link; empty when the chain ends here.
-    Text nextAddress(const Text& page, int pagesRead);
+    Text nextAddress(const Text& page);
 
     const Text& m_address;
     const Controls& m_controls;
@@ -122,7 +123,7 @@ class TocCollector final {
     RegexObject m_titleRegex;
     RegexObject m_linkRegex;
     RegexObject m_nextPageRegex;
-    std::unordered_set<Text> m_fetched;
+    PageChain m_chain{kMaxTocPages};
     TableOfContents m_toc;
 };
 
@@ -132,14 +133,14 @@ TableOfContents TocCollector::run() {
     m_toc.unreadPage = page.empty() ? 1 : 0;
     const bool utfPage = HasUtfCharset(page);
     page = DecodePage(std::move(page), utfPage, false);
-    m_fetched.insert(m_address);
+    m_chain.admit(m_address);
     m_toc.siteRoot = FirstGroup(m_siteRootRegex, kSiteRootPattern, m_address);
     m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, kTitlePattern, page));
     for (int pagesRead = 1;; ++pagesRead) {
         page = WithoutSpanMarkers(page);
         appendLinks(page);
         SelectChapterLinks(m_toc.titles, m_toc.urls);
-        const Text next = nextAddress(page, pagesRead);
+        const Text next = nextAddress(page);
         if (next.empty()) {
             break;
         }
@@ -163,14 +164,14 @@ void TocCollector::appendLinks(const Text& page) {
     }
 }
 
-Text TocCollector::nextAddress(const Text& page, int pagesRead) {
+Text TocCollector::nextAddress(const Text& page) {
     static const Text pattern = Gbk(kNextPagePattern);
     const Text link = FirstGroup(m_nextPageRegex, pattern, page);
-    if (link.empty() || pagesRead >= kMaxTocPages) {
+    if (link.empty()) {
         return {};
     }
     Text address = ResolveLink(link, m_toc.siteRoot, m_controls.addressText());
-    return m_fetched.insert(address).second ? address : Text();
+    return m_chain.admit(address) ? address : Text();
 }
 
 } // namespace

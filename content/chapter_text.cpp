@@ -1,7 +1,6 @@
 #include "content/chapter_text.h"
 
 #include <cstddef>
-#include <set>
 
 #include "content/continuation_link.h"
 #include "content/main_block.h"
@@ -10,6 +9,7 @@
 #include "core/text_rules.h"
 #include "web/charset.h"
 #include "web/links.h"
+#include "web/page_chain.h"
 
 namespace quill {
 namespace {
@@ -49,18 +49,6 @@ struct PageDecoder {
     }
 };
 
-// Addresses read by one call: a chain that leads back to one of them, or runs on past any real
-// chapter, must still end.
-class PageChain final {
-  public:
-    bool admit(const Text& address) {
-        return m_addresses.size() < kMaxPagesPerChapter && m_addresses.insert(address).second;
-    }
-
-  private:
-    std::set<Text> m_addresses;
-};
-
 Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueButton) {
     if (controls.preprocessTicked()) {
         page = Preprocess(std::move(page));
@@ -72,7 +60,7 @@ Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueBu
 // could not be read.
 std::optional<Text> CollectBlocks(const SharedState& state, const Controls& controls, int row,
                                   bool rewriteContinueButton, const BackoffWait& wait) {
-    PageChain chain;
+    PageChain chain(kMaxPagesPerChapter);
     chain.admit(state.ChapterUrls[row]);
     Text page = ReadPage(state.ChapterUrls[row], wait);
     if (page.empty()) {
