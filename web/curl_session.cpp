@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/never_destroyed.h"
 #include "web/init_web.h"
 
 namespace quill::curl {
@@ -17,11 +18,7 @@ constexpr std::size_t kIdleHandlesKept = 8;
 // handles, because libcurl cannot share a connection cache between concurrently running threads.
 class Session final {
   public:
-    static Session& instance() {
-        // Never destroyed: detached download workers may still be fetching while the program ends.
-        static Session* const session = new Session;
-        return *session;
-    }
+    static Session& instance() { return NeverDestroyed<Session>(); }
 
     EasyHandle take(CookieMode mode) {
         EasyHandle handle = takeIdle(mode);
@@ -43,6 +40,8 @@ class Session final {
     }
 
   private:
+    friend Session& NeverDestroyed<Session>();
+
     Session() {
         InitWeb();
         m_share.reset(curl_share_init());
