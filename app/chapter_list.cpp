@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "core/controls.h"
 #include "core/text_rules.h"
 #include "grid_delegate.h"
 #include "qt_text.h"
@@ -11,7 +12,7 @@
 namespace quill {
 namespace {
 
-constexpr int kColumnWidths[] = {50, 200, 60};
+constexpr int kColumnWidths[kColumnCount] = {50, 200, 60};
 
 bool IsRightPress(const QEvent* event) {
     const bool press =
@@ -22,7 +23,7 @@ bool IsRightPress(const QEvent* event) {
 QTreeWidgetItem* ChapterItem(int number, const Text& title) {
     auto* item = new QTreeWidgetItem(
         {ToQString(DecimalText(number)), ToQString(title), QStringLiteral("待下载")});
-    item->setCheckState(0, Qt::Checked);
+    item->setCheckState(kNumberColumn, Qt::Checked);
     return item;
 }
 
@@ -31,11 +32,11 @@ QTreeWidgetItem* ChapterItem(int number, const Text& title) {
 ChapterList::ChapterList(QWidget* parent)
     : QTreeWidget(parent), m_delegate(new GridDelegate(this)) {
     setItemDelegate(m_delegate);
-    setColumnCount(3);
+    setColumnCount(kColumnCount);
     setHeaderLabels({QStringLiteral("ID"), QStringLiteral("章节名称"), QStringLiteral("下载状态")});
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         setColumnWidth(column, kColumnWidths[column]);
     }
     setRootIsDecorated(false);
@@ -52,7 +53,7 @@ int ChapterList::selectedRow() const {
 }
 
 void ChapterList::selectRow(int row) {
-    const QModelIndex index = model()->index(row, 0);
+    const QModelIndex index = model()->index(row, kNumberColumn);
     if (!index.isValid()) {
         selectionModel()->clear();
         return;
@@ -67,12 +68,12 @@ void ChapterList::selectRow(int row) {
 
 bool ChapterList::rowTicked(int row) const {
     const QTreeWidgetItem* item = topLevelItem(row);
-    return item && item->checkState(0) == Qt::Checked;
+    return item && item->checkState(kNumberColumn) == Qt::Checked;
 }
 
 void ChapterList::setRowTicked(int row, bool ticked) {
     if (QTreeWidgetItem* item = topLevelItem(row)) {
-        item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(kNumberColumn, ticked ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -92,7 +93,7 @@ void ChapterList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ChapterList::keyPressEvent(QKeyEvent* event) {
-    // The plain view toggles a tick only while column 0 is current.
+    // The plain view toggles a tick only while the number column is current.
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         toggleSelectedTick();
         event->accept();

@@ -8,8 +8,8 @@ namespace quill {
 
 class GridDelegate;
 
-// The chapter list 超级列表框2: report style, a check box per row in column 0, one selected row.
-// Mouse and keyboard behave as a user of a native report list expects.
+// The chapter list 超级列表框2: report style, a check box per row in the number column, one
+// selected row. Mouse and keyboard behave as a user of a native report list expects.
 class ChapterList final : public QTreeWidget {
     Q_OBJECT
   public:

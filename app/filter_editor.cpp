@@ -9,7 +9,7 @@ namespace quill {
 namespace {
 
 bool IsLineBreak(const Text& element) {
-    return element == "\r\n";
+    return element == kCrLf;
 }
 
 std::size_t ElementWidth(const Text& text, std::size_t at) {

@@ -43,7 +43,7 @@ template <std::size_t N> Text GbkLines(const char* const (&lines)[N]) {
     for (const char* line : lines) {
         texts.push_back(Gbk(line));
     }
-    return JoinTexts(texts, "\r\n");
+    return JoinTexts(texts, kCrLf);
 }
 
 } // namespace

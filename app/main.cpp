@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "core/shared_state.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -10,9 +10,6 @@
 namespace quill {
 namespace {
 
-constexpr int kWarningMilliseconds = 1000;
-constexpr int kProgressPeriodMilliseconds = 300;
-
 bool LooksLikeAddress(const Text& address) {
     return !address.empty() && ContainsText(address, "http");
 }
@@ -57,7 +54,7 @@ void MainWindow::ParseTableOfContents() {
 
 void MainWindow::warnAboutAddress() {
     QMessageBox* box = OpenTimedMessage(this, QStringLiteral("请输入章节目录地址！"),
-                                        QStringLiteral("提示："), kWarningMilliseconds);
+                                        QStringLiteral("提示："), kTimedMessageMilliseconds);
     connect(box, &QDialog::finished, m_widgets.addressBox, &QLineEdit::clear);
 }
 

@@ -13,8 +13,6 @@
 namespace quill {
 namespace {
 
-constexpr int kColumns = 3;
-
 template <typename Value> Value LockedRead(std::mutex& mutex, const Value& value) {
     std::lock_guard lock(mutex);
     return value;
@@ -87,8 +85,8 @@ void QtControls::mirrorList() {
 QtControls::Row QtControls::rowOfList(int row) const {
     Row mirrored;
     if (const QTreeWidgetItem* item = m_widgets.chapterList->topLevelItem(row)) {
-        mirrored.ticked = item->checkState(0) == Qt::Checked;
-        for (int column = 0; column < kColumns; ++column) {
+        mirrored.ticked = item->checkState(kNumberColumn) == Qt::Checked;
+        for (int column = 0; column < kColumnCount; ++column) {
             mirrored.cells[column] = ToText(item->text(column));
         }
     }
@@ -164,7 +162,7 @@ bool QtControls::rowTicked(int row) const {
 
 Text QtControls::cellText(int row, int column) const {
     std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumns) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount) {
         return {};
     }
     return m_rows[row].cells[column];
@@ -198,7 +196,7 @@ void QtControls::applyPendingWrites() {
 void QtControls::setCellText(int row, int column, const Text& text) {
     write([this, row, column, text] {
         QTreeWidgetItem* item = m_widgets.chapterList->topLevelItem(row);
-        if (item && column >= 0 && column < kColumns) {
+        if (item && column >= 0 && column < kColumnCount) {
             item->setText(column, ToQString(text));
         }
     });

@@ -39,7 +39,7 @@ class QtControls final : public QObject, public Controls {
   private:
     struct Row {
         bool ticked = false;
-        Text cells[3];
+        Text cells[kColumnCount];
     };
 
     void mirrorEditBoxes();

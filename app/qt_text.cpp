@@ -14,12 +14,12 @@ Text ToText(const QString& text) {
 }
 
 QString ToQStringLines(const Text& text) {
-    return ToQString(ReplaceText(text, "\r\n", "\n"));
+    return ToQString(ReplaceText(text, kCrLf, "\n"));
 }
 
 Text ToTextLines(const QString& text) {
     QString lines = text;
-    return ToText(lines.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    return ToText(lines.replace(QLatin1Char('\n'), QLatin1String(kCrLf)));
 }
 
 } // namespace quill

@@ -10,6 +10,7 @@
 #include "regex/regex_object.h"
 #include "web/charset.h"
 #include "web/links.h"
+#include "web/page_chain.h"
 #include "web/page_reader.h"
 
 namespace quill {
@@ -17,7 +18,7 @@ namespace {
 
 // A "下一页" chain that leads back to a page already read ends there; one that never repeats
 // an address ends here.
-constexpr int kMaxTocPages = 1000;
+constexpr std::size_t kMaxTocPages = 1000;
 
 // While the length test holds, a chapter address differs at most this much from the middle one.
 constexpr long kChapterLengthSpread = 3;
@@ -113,7 +114,7 @@ class TocCollector final {
   private:
     void appendLinks(const Subject& page);
     // The absolute address of the page's "下一页" link; empty when the chain ends here.
-    Text nextAddress(const Subject& page, int pagesRead);
+    Text nextAddress(const Subject& page);
 
     const Text& m_address;
     const Controls& m_controls;
@@ -121,7 +122,7 @@ class TocCollector final {
     RegexObject m_titleRegex;
     RegexObject m_linkRegex;
     RegexObject m_nextPageRegex;
-    std::unordered_set<Text> m_fetched;
+    PageChain m_chain{kMaxTocPages};
     TableOfContents m_toc;
 };
 
@@ -131,7 +132,7 @@ TableOfContents TocCollector::run() {
     m_toc.unreadPage = page.empty() ? 1 : 0;
     const bool utfPage = HasUtfCharset(page);
     page = DecodePage(std::move(page), utfPage, false);
-    m_fetched.insert(m_address);
+    m_chain.admit(m_address);
     m_toc.siteRoot = FirstGroup(m_siteRootRegex, kSiteRootPattern, m_address);
     m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, kTitlePattern, page));
     for (int pagesRead = 1;; ++pagesRead) {
@@ -139,7 +140,7 @@ TableOfContents TocCollector::run() {
         const Subject links(WithoutSpanMarkers(page));
         appendLinks(links);
         SelectChapterLinks(m_toc.titles, m_toc.urls);
-        const Text next = nextAddress(links, pagesRead);
+        const Text next = nextAddress(links);
         if (next.empty()) {
             break;
         }
@@ -157,20 +158,20 @@ void TocCollector::appendLinks(const Subject& page) {
     m_linkRegex.Create(kLinkPattern, page);
     const int count = m_linkRegex.MatchCount();
     for (int i = 1; i <= count; ++i) {
-        Text link = m_linkRegex.SubMatchText(i, 1);
-        m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls));
+        const Text link = m_linkRegex.SubMatchText(i, 1);
+        m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls.addressText()));
         m_toc.titles.push_back(m_linkRegex.SubMatchText(i, 2));
     }
 }
 
-Text TocCollector::nextAddress(const Subject& page, int pagesRead) {
+Text TocCollector::nextAddress(const Subject& page) {
     m_nextPageRegex.Create(NextPagePattern(), page);
-    Text link = m_nextPageRegex.SubMatchText(1, 1);
-    if (link.empty() || pagesRead >= kMaxTocPages) {
+    const Text link = m_nextPageRegex.SubMatchText(1, 1);
+    if (link.empty()) {
         return {};
     }
-    Text address = ResolveLink(link, m_toc.siteRoot, m_controls);
-    return m_fetched.insert(address).second ? address : Text();
+    Text address = ResolveLink(link, m_toc.siteRoot, m_controls.addressText());
+    return m_chain.admit(address) ? address : Text();
 }
 
 } // namespace

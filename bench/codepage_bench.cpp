@@ -63,6 +63,44 @@ std::string Repeat(const std::string& unit, std::size_t count) {
     return result;
 }
 
+// The length a UTF-8 lead byte announces; 0 for a byte that cannot lead.
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+// No stray or missing continuation byte, no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsWellFormedUtf8(const std::string& utf8) {
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const int length = SequenceLength(bytes[at]);
+        if (length == 0 || at + length > utf8.size()) {
+            return false;
+        }
+        char32_t value = length == 1 ? bytes[at] : bytes[at] & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[at + k] & 0xC0) != 0x80) {
+                return false;
+            }
+            value = value << 6 | (bytes[at + k] & 0x3F);
+        }
+        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 // What is wrong with `utf8` as the reading of `gbk`, or nothing.
 std::string CheckDecoded(Page page, const Text& gbk, const std::string& utf8) {
     if (page == Page::kValid && ConvertUtf8ToGbk(utf8) != gbk) {
@@ -73,8 +111,7 @@ std::string CheckDecoded(Page page, const Text& gbk, const std::string& utf8) {
     }
     // Every unit of one or two bytes reads as one well-formed character.
     const std::size_t characters = CountCharacters(utf8);
-    if (ConvertUtf16ToUtf8(ConvertUtf8ToUtf16(utf8)) != utf8 || characters * 2 < gbk.size() ||
-        characters > gbk.size()) {
+    if (!IsWellFormedUtf8(utf8) || characters * 2 < gbk.size() || characters > gbk.size()) {
         return "characters lost or malformed";
     }
     return {};

@@ -22,7 +22,7 @@
 #include "tests/support/read_file.h"
 #include "tests/support/wait_until.h"
 #include "tools/demo_site/demo_site.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

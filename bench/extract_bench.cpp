@@ -21,6 +21,7 @@
 #include "tools/demo_site/prose.h"
 #include "web/charset.h"
 #include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

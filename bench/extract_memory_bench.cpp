@@ -13,7 +13,7 @@
 #include "core/shared_state.h"
 #include "tests/support/memory_controls.h"
 #include "tools/demo_site/demo_site.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace {
 

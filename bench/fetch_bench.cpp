@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tests/support/local_server.h"
+#include "web/fetch_limits.h"
 #include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

@@ -1,7 +1,6 @@
 #include "content/chapter_text.h"
 
 #include <cstddef>
-#include <set>
 
 #include "content/continuation_link.h"
 #include "content/filter_rules.h"
@@ -11,6 +10,7 @@
 #include "core/text_rules.h"
 #include "web/charset.h"
 #include "web/links.h"
+#include "web/page_chain.h"
 
 namespace quill {
 namespace {
@@ -50,18 +50,6 @@ struct PageDecoder {
     }
 };
 
-// Addresses read by one call: a chain that leads back to one of them, or runs on past any real
-// chapter, must still end.
-class PageChain final {
-  public:
-    bool admit(const Text& address) {
-        return m_addresses.size() < kMaxPagesPerChapter && m_addresses.insert(address).second;
-    }
-
-  private:
-    std::set<Text> m_addresses;
-};
-
 Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueButton) {
     if (controls.preprocessTicked()) {
         page = Preprocess(std::move(page));
@@ -81,7 +69,7 @@ bool FirstPageMayChange(const PageDecoder& decode, bool rewriteContinueButton) {
 // shares that subject.
 std::optional<Text> CollectBlocks(const SharedState& state, const Controls& controls, int row,
                                   bool rewriteContinueButton, const PageSource& pages) {
-    PageChain chain;
+    PageChain chain(kMaxPagesPerChapter);
     chain.admit(state.ChapterUrls[row]);
     Text read = pages(state.ChapterUrls[row]);
     if (read.empty()) {
@@ -95,12 +83,12 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
     }
     Text collected;
     for (;;) {
-        collected += ChooseMainBlock(page) + "\r\n";
+        collected += ChooseMainBlock(page) + kCrLf;
         Text link = FindContinuationLink(page);
         if (link.empty() || LeadsIntoNextRow(state, row, link)) {
             return collected;
         }
-        const Text address = ResolveLink(link, state.SiteRoot, controls);
+        const Text address = ResolveLink(link, state.SiteRoot, controls.addressText());
         if (!chain.admit(address)) {
             return collected;
         }

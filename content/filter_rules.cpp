@@ -7,7 +7,7 @@ namespace quill {
 
 Subject ApplyFilterRules(const Subject& text, const Controls& controls) {
     Subject filtered = text;
-    for (const Text& rule : SplitText(controls.filterRules(), "\r\n")) {
+    for (const Text& rule : SplitText(controls.filterRules(), kCrLf)) {
         filtered = DeleteMatches(rule, filtered, kUserPatternTimeBudget);
     }
     return filtered;

@@ -10,23 +10,21 @@
 namespace quill {
 namespace {
 
-const Text kLineBreak = "\r\n";
-
 using Replacement = std::pair<Text, Text>;
 
 // Order matters: "<br><br>" must become one line break before a lone "<br>" can be taken as
 // the start of "<br>　　".
 const std::vector<Replacement>& MarkupReplacements() {
     static const std::vector<Replacement> replacements{
-        {"<br><br>", kLineBreak},
-        {Gbk("<br>　　"), kLineBreak},
-        {"<br/><br/>", kLineBreak},
+        {"<br><br>", kCrLf}, // first: one break where the page has two
+        {Gbk("<br>　　"), kCrLf},
+        {"<br/><br/>", kCrLf},
         {"<br />", ""},
         {"<br/>", ""},
         {"&nbsp;", ""},
         {"p&amp;gt;", ""},
-        {"<p>", kLineBreak},
-        {"</p>", kLineBreak},
+        {"<p>", kCrLf},
+        {"</p>", kCrLf},
         {"&lt;", ""},
         {"/br&gt;", ""},
     };
@@ -43,11 +41,11 @@ Text ReplaceMarkup(Text text) {
 }
 
 bool StartsWithLineBreak(const Text& text) {
-    return text.compare(0, 2, kLineBreak) == 0;
+    return text.compare(0, 2, kCrLf) == 0;
 }
 
 bool EndsWithLineBreak(const Text& text) {
-    return text.size() >= 2 && text.compare(text.size() - 2, 2, kLineBreak) == 0;
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, kCrLf) == 0;
 }
 
 Text WithoutOuterLineBreaks(Text text) {
@@ -84,7 +82,7 @@ Text WithTitleLine(const Text& title, const Text& text) {
     if (FindText(text, title) != -1) {
         return text;
     }
-    return title + kLineBreak + text;
+    return title + kCrLf + text;
 }
 
 } // namespace quill

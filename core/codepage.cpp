@@ -157,13 +157,6 @@ template <typename Take> void ReadUtf8(std::string_view utf8, Take take) {
     }
 }
 
-std::u32string DecodeUtf8(const std::string& utf8) {
-    std::u32string result;
-    result.reserve(utf8.size());
-    ReadUtf8(utf8, [&result](char32_t c) { result.push_back(c); });
-    return result;
-}
-
 // Writes `c` at `out`, which has room for its bytes, and returns the end.
 char* WriteUtf8(char* out, char32_t c) {
     if (c < 0x80) {
@@ -182,48 +175,6 @@ char* WriteUtf8(char* out, char32_t c) {
         *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
-}
-
-std::string EncodeUtf8(const std::u32string& text) {
-    std::string result(text.size() * 4, '\0');
-    char* end = result.data();
-    for (char32_t c : text) {
-        end = WriteUtf8(end, c);
-    }
-    result.resize(static_cast<std::size_t>(end - result.data()));
-    return result;
-}
-
-std::u32string DecodeUtf16(const std::u16string& text) {
-    std::u32string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            result.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            result.push_back(kReplacement);
-        } else {
-            result.push_back(unit);
-        }
-    }
-    return result;
-}
-
-std::u16string EncodeUtf16(const std::u32string& text) {
-    std::u16string result;
-    result.reserve(text.size());
-    for (char32_t c : text) {
-        if (c >= 0x10000) {
-            result.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            result.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return result;
 }
 
 // Calls `take` with the character each unit of `gbk` reads as.
@@ -306,23 +257,6 @@ std::u16string ConvertGbkToUtf16(const Text& gbk) {
     result.reserve(gbk.size());
     ReadGbk(gbk, [&result](char16_t c) { result.push_back(c); });
     return result;
-}
-
-Text ConvertUtf16ToGbk(const std::u16string& utf16) {
-    const std::u32string text = DecodeUtf16(utf16);
-    return EncodeGbk([&text](auto take) {
-        for (const char32_t c : text) {
-            take(c);
-        }
-    });
-}
-
-std::u16string ConvertUtf8ToUtf16(const std::string& utf8) {
-    return EncodeUtf16(DecodeUtf8(utf8));
-}
-
-std::string ConvertUtf16ToUtf8(const std::u16string& utf16) {
-    return EncodeUtf8(DecodeUtf16(utf16));
 }
 
 } // namespace quill

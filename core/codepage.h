@@ -20,10 +20,6 @@ std::string ConvertGbkToUtf8(const Text& gbk);
 Text ConvertUtf8ToGbk(std::string_view utf8);
 
 std::u16string ConvertGbkToUtf16(const Text& gbk);
-Text ConvertUtf16ToGbk(const std::u16string& utf16);
-
-std::u16string ConvertUtf8ToUtf16(const std::string& utf8);
-std::string ConvertUtf16ToUtf8(const std::u16string& utf16);
 
 } // namespace quill
 

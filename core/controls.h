@@ -13,6 +13,13 @@ enum class Caption {
     WorkerLabel,    // 标签3
 };
 
+// The chapter list's columns, 0-based: the row number with the row's tick, the chapter title,
+// the download status.
+inline constexpr int kNumberColumn = 0;
+inline constexpr int kTitleColumn = 1;
+inline constexpr int kStatusColumn = 2;
+inline constexpr int kColumnCount = 3;
+
 // The window as the core sees it. Every member may be called from any thread: reads return the
 // value current at the moment of the call, writes from other threads reach the window later.
 class Controls {
@@ -41,5 +48,8 @@ class Controls {
     // stays until the user closes it.
     virtual void showTimedMessage(const Text& text, const Text& caption, int milliseconds) = 0;
 };
+
+// How long a timed message that asks nothing of the user stays open.
+inline constexpr int kTimedMessageMilliseconds = 1000;
 
 } // namespace quill

@@ -12,7 +12,7 @@ void InitSharedState(SharedState& state) {
     state.ListAddress.clear();
     state.FilterCaret = 0;
     state.WorkerCount = 0;
-    state.DispatchFlag = 0;
+    state.DispatchFlag = false;
     state.RestingWorkers = 0;
     state.ListGeneration = 0;
 }

@@ -18,7 +18,7 @@ struct SharedState {
     TextArray FilterChars; // the filter box's text as characters, taken when it lost the focus
     int FilterCaret = 0;   // its selection start then, a CR LF counting two
     std::atomic<int> WorkerCount{0};
-    std::atomic<int> DispatchFlag{0};
+    std::atomic<bool> DispatchFlag{false};
     // Workers waiting out a backoff between two tries of a page; their places serve other rows
     // meanwhile, but the batch is not over while one of them waits.
     std::atomic<int> RestingWorkers{0};

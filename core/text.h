@@ -12,7 +12,10 @@ using Text = std::string;
 // A growable array of Text. The system numbers elements from 1; in C++ element i lives at [i - 1].
 using TextArray = std::vector<Text>;
 
-// A byte buffer that may hold zero bytes: a response body, a UTF-16 buffer.
+// The line break of every multi-line text the program keeps, writes or sends.
+inline constexpr char kCrLf[] = "\r\n";
+
+// A byte buffer that may hold zero bytes, such as a response or request body.
 using Bytes = std::vector<std::uint8_t>;
 
 // The bytes before the first zero byte.

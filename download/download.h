@@ -37,6 +37,8 @@ void StartDownload(DownloadContext& context);
 void DispatchChapters(DownloadContext& context);
 // Worker thread body for one row.
 void DownloadChapter(DownloadContext& context, int row);
+// The period of the window's timer, whose every tick calls ShowProgress.
+inline constexpr int kProgressPeriodMilliseconds = 300;
 // Window thread, each timer period: shows the worker count and, while a batch runs, its
 // progress above the list; starts the merge when done.
 void ShowProgress(DownloadContext& context);

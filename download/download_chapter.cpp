@@ -8,8 +8,6 @@
 namespace quill {
 namespace {
 
-const Text kLineEnd = "\r\n";
-
 bool HasChapter(const SharedState& state, int row) {
     return row >= 0 && row < static_cast<int>(state.ChapterUrls.size()) &&
            row < static_cast<int>(state.ChapterTitles.size());
@@ -18,7 +16,7 @@ bool HasChapter(const SharedState& state, int row) {
 // The temp file's content: the title as the list shows it now, then the chapter.
 Text ChapterFileContent(const DownloadContext& context, int row, const Text& text) {
     const Text chapter = WithTitleLine(context.state.ChapterTitles[row], text);
-    return context.controls.cellText(row, kTitleColumn) + kLineEnd + chapter + kLineEnd;
+    return context.controls.cellText(row, kTitleColumn) + kCrLf + chapter + kCrLf;
 }
 
 void StoreChapter(DownloadContext& context, int row) {

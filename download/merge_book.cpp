@@ -7,7 +7,6 @@
 namespace quill {
 namespace {
 
-const int kMessageMilliseconds = 1000;
 // A message that names failures stays until the user has read it.
 const int kMessageStays = 0;
 // The closing message names this many failed rows at most.
@@ -16,7 +15,7 @@ const std::size_t kNamedFailures = 10;
 // Title line and every temp file 1..n that exists, in row order.
 bool WriteBook(const DownloadContext& context, const std::filesystem::path& book) {
     std::ofstream out(book, std::ios::binary | std::ios::trunc);
-    const Text titleLine = context.state.BookTitle + "\r\n";
+    const Text titleLine = context.state.BookTitle + kCrLf;
     out.write(titleLine.data(), static_cast<std::streamsize>(titleLine.size()));
     const int rows = context.controls.rowCount();
     for (int row = 0; row < rows && out; ++row) {
@@ -37,7 +36,7 @@ Text FailedRowsText(const std::vector<int>& rows) {
 
 struct ClosingMessage {
     Text text;
-    int milliseconds = kMessageMilliseconds;
+    int milliseconds = kTimedMessageMilliseconds;
 };
 
 ClosingMessage ClosingMessageFor(const DownloadContext& context, bool written,

@@ -4,10 +4,6 @@
 
 namespace quill {
 
-// The list's columns, 0-based: the row number, the chapter title, the status.
-inline constexpr int kTitleColumn = 1;
-inline constexpr int kStatusColumn = 2;
-
 // What the status column of a row says.
 enum class RowStatus {
     Waiting, // "待下载"

@@ -10,8 +10,6 @@
 namespace quill {
 namespace {
 
-const int kProgressPeriodMilliseconds = 300;
-
 // A fresh batch starts from an empty temp directory; one over the same list again keeps it.
 void PrepareTempDirectory(const DownloadContext& context) {
     std::error_code error;
@@ -82,15 +80,15 @@ void DispatchRow(DownloadContext& context, int row) {
 bool BatchIsOver(const SharedState& state) {
     // The flag first: it is raised only after the last worker was counted, so no worker left
     // after it means every worker has ended.
-    return state.DispatchFlag.load() == 1 && NoWorkerLeft(state);
+    return state.DispatchFlag.load() && NoWorkerLeft(state);
 }
 
 void StartMerge(DownloadContext& context) {
-    context.state.DispatchFlag = 0;
+    context.state.DispatchFlag = false;
     context.running = false;
     if (!StartDetached([&context] { MergeBook(context); })) {
         context.running = true;
-        context.state.DispatchFlag = 1; // the next period tries again
+        context.state.DispatchFlag = true; // the next period tries again
         return;
     }
     context.controls.setCaption(Caption::DownloadButton, Gbk("下载"));
@@ -122,7 +120,7 @@ void DispatchChapters(DownloadContext& context) {
         EndBatchWithoutMerge(context);
         return;
     }
-    context.state.DispatchFlag = 1;
+    context.state.DispatchFlag = true;
 }
 
 void ShowProgress(DownloadContext& context) {

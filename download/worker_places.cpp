@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/never_destroyed.h"
+
 namespace quill {
 namespace {
 
@@ -12,10 +14,8 @@ struct WorkerPlaces {
     std::condition_variable freed;
 };
 
-// Never destroyed: a detached worker may still be waking the scheduler while the process exits.
 WorkerPlaces& Places() {
-    static auto* places = new WorkerPlaces;
-    return *places;
+    return NeverDestroyed<WorkerPlaces>();
 }
 
 bool PlaceFree(const SharedState& state) {

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     ConvertUtf8ToGbk(bytes);
-    ConvertUtf16ToGbk(ConvertUtf8ToUtf16(bytes));
-    ConvertUtf16ToUtf8(ConvertGbkToUtf16(bytes));
+    ConvertGbkToUtf16(bytes);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "core/never_destroyed.h"
+
 namespace quill {
 namespace {
 
@@ -20,11 +22,7 @@ constexpr std::size_t kFieldCount = 7;
 
 class CookieStore final {
   public:
-    static CookieStore& instance() {
-        // Never destroyed: detached download workers may still be fetching while the program ends.
-        static CookieStore* const store = new CookieStore;
-        return *store;
-    }
+    static CookieStore& instance() { return NeverDestroyed<CookieStore>(); }
 
     std::vector<std::string> lines() {
         std::lock_guard<std::mutex> guard(m_lock);

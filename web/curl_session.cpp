@@ -5,16 +5,10 @@
 #include <mutex>
 #include <vector>
 
-#include "web/fetch_page.h"
+#include "core/never_destroyed.h"
+#include "web/init_web.h"
 
-namespace quill {
-
-void InitWeb() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-namespace curl {
+namespace quill::curl {
 namespace {
 
 // Enough for the six download workers and the window's own fetches.
@@ -24,11 +18,7 @@ constexpr std::size_t kIdleHandlesKept = 8;
 // handles, because libcurl cannot share a connection cache between concurrently running threads.
 class Session final {
   public:
-    static Session& instance() {
-        // Never destroyed: detached download workers may still be fetching while the program ends.
-        static Session* const session = new Session;
-        return *session;
-    }
+    static Session& instance() { return NeverDestroyed<Session>(); }
 
     EasyHandle take(CookieMode mode) {
         EasyHandle handle = takeIdle(mode);
@@ -50,6 +40,8 @@ class Session final {
     }
 
   private:
+    friend Session& NeverDestroyed<Session>();
+
     Session() {
         InitWeb();
         m_share.reset(curl_share_init());
@@ -113,5 +105,4 @@ HandleLease::~HandleLease() {
     }
 }
 
-} // namespace curl
-} // namespace quill
+} // namespace quill::curl

@@ -9,7 +9,7 @@
 #include "core/text_rules.h"
 #include "web/cookie_store.h"
 #include "web/curl_session.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 #include "web/request_target.h"
 
 namespace quill {

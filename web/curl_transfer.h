@@ -3,10 +3,9 @@
 #include <string>
 
 #include "core/text.h"
+#include "web/http_method.h"
 
 namespace quill {
-
-enum class Method { Get, Post, Head };
 
 // One request as FetchPage has prepared it.
 struct TransferRequest {

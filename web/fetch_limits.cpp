@@ -1,6 +1,8 @@
+#include "web/fetch_limits.h"
+
 #include <mutex>
 
-#include "web/fetch_page.h"
+#include "core/never_destroyed.h"
 
 namespace quill {
 namespace {
@@ -11,9 +13,7 @@ struct GuardedLimits {
 };
 
 GuardedLimits& Current() {
-    // Never destroyed: detached download workers may still be fetching while the program ends.
-    static GuardedLimits* const current = new GuardedLimits;
-    return *current;
+    return NeverDestroyed<GuardedLimits>();
 }
 
 } // namespace

@@ -22,17 +22,6 @@ template <typename T> T& ArgumentOr(T* argument, T& standIn) {
     return argument != nullptr ? *argument : standIn;
 }
 
-Method MethodOf(int method) {
-    switch (method) {
-    case 1:
-        return Method::Post;
-    case 2:
-        return Method::Head;
-    default:
-        return Method::Get;
-    }
-}
-
 // Every spelling of the name, in any letter case, becomes "Set-Cookie".
 Text WithSetCookieSpelled(const Text& rawHeaders) {
     static const Text name = "Set-Cookie";
@@ -49,7 +38,7 @@ Text WithSetCookieSpelled(const Text& rawHeaders) {
 TransferRequest RequestFor(const Text& url, const FetchArgs& args, Text& headers,
                            Bytes& postBytes) {
     TransferRequest request;
-    request.method = MethodOf(args.method);
+    request.method = args.method;
     request.url = url;
     request.agent = UserAgentFor(headers);
     const bool cookiesSupplied = args.cookies != nullptr;

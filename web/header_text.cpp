@@ -79,7 +79,7 @@ Text TextAfterColon(const Text& text) {
 
 Text CookiesFromHeaders(const Text& rawHeaders) {
     TextArray cookies;
-    for (const Text& line : SplitText(rawHeaders, "\r\n")) {
+    for (const Text& line : SplitText(rawHeaders, kCrLf)) {
         if (ContainsText(line, "Set-Cookie")) {
             cookies.push_back(CookieOfLine(line));
         }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/never_destroyed.h"
+
 namespace quill {
 namespace {
 
@@ -78,10 +80,8 @@ struct Pacing {
     std::unordered_map<std::string, Pacer> hosts;
 };
 
-// Never destroyed: detached download workers may still be fetching while the program ends.
 Pacing& Hosts() {
-    static auto* const pacing = new Pacing;
-    return *pacing;
+    return NeverDestroyed<Pacing>();
 }
 
 } // namespace

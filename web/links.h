@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/controls.h"
 #include "core/text.h"
 
 namespace quill {
 
-// The absolute address of a link found on a page, against the site root and the address box's
-// current text. Rewrites `link` with the result unless it already holds "http".
-Text ResolveLink(Text& link, const Text& siteRoot, const Controls& controls);
-// Undoes %XX escapes byte by byte; with `toGbk` the result is read as UTF-8 and converted.
-Text PercentDecode(const Text& text, bool toGbk);
+// The absolute address of a link found on a page, against the site root and `address`, the
+// address box's text; a link that already holds "http" comes back as it is.
+Text ResolveLink(const Text& link, const Text& siteRoot, const Text& address);
 
 } // namespace quill

@@ -3,10 +3,11 @@
 #include <thread>
 
 #include "web/curl_transfer.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 #include "web/host_pacing.h"
 #include "web/request_text.h"
 #include "web/retry_policy.h"
+#include "web/url_parts.h"
 
 namespace quill {
 namespace {

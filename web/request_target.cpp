@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text_rules.h"
-#include "web/fetch_page.h"
+#include "web/url_parts.h"
 
 namespace quill {
 namespace {

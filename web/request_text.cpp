@@ -6,7 +6,6 @@
 namespace quill {
 namespace {
 
-const Text kCrLf = "\r\n";
 const Text kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
 // The marker search is exact, letter case included, as a caller's lines are matched.

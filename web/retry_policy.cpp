@@ -31,7 +31,7 @@ bool IsDecimal(const Text& text) {
 } // namespace
 
 long RetryAfterSeconds(const Text& rawHeaders) {
-    const Text value = TrimText(TextBetween(rawHeaders, "\nRetry-After:", "\r\n", 0, true));
+    const Text value = TrimText(TextBetween(rawHeaders, "\nRetry-After:", kCrLf, 0, true));
     if (IsDecimal(value)) {
         return std::stol(value);
     }

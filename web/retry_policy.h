@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "web/curl_transfer.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 
 namespace quill {
 

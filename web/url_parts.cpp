@@ -1,8 +1,9 @@
+#include "web/url_parts.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "core/text_rules.h"
-#include "web/fetch_page.h"
 #include "web/header_text.h"
 
 namespace quill {

@@ -58,7 +58,7 @@ void EndToEndTest::busySite_givesEveryChapterAndTheWholeBook() {
         FirstDifference(bookFile(), expectedBookFile(RowsExcept(rowCount(), {})));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 2), Gbk("下载完成"));
+        QCOMPARE(cell(row, kStatusColumn), Gbk("下载完成"));
     }
     QCOMPARE(caption("标签1"),
              ToQString(site().book().title()) +

@@ -40,7 +40,7 @@ void EndToEndTest::download_mergesTheTickedChaptersInRowOrder() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     for (int row = 0; row < rowCount(); ++row) {
         const bool wasTicked = std::count(tickedRows.begin(), tickedRows.end(), row) == 1;
-        QCOMPARE(cell(row, 2), Gbk(wasTicked ? "下载完成" : "待下载"));
+        QCOMPARE(cell(row, kStatusColumn), Gbk(wasTicked ? "下载完成" : "待下载"));
     }
     QTRY_VERIFY_WITH_TIMEOUT(batchCommandsEnabled(), kBatchTimeoutMs);
     QCOMPARE(caption("按钮4"), QStringLiteral("下载"));
@@ -71,7 +71,7 @@ void EndToEndTest::runningBatch_locksOutParseReverseAndDownload() {
     }
     QVERIFY(!ticked(0));
     QCOMPARE(f().state().ChapterUrls, urls);
-    QCOMPARE(cell(0, 1), site().book().chapterTitles()[0]);
+    QCOMPARE(cell(0, kTitleColumn), site().book().chapterTitles()[0]);
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));
     QCOMPARE(caption("按钮4"), QStringLiteral("下载中"));
 
@@ -115,7 +115,7 @@ void EndToEndTest::secondDownloadOfTheList_isMergedAgain() {
         FirstDifference(bookFile(), expectedBookFile(RowsExcept(rowCount(), unticked)));
     QVERIFY2(second.isEmpty(), qPrintable(second));
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 2), Gbk("下载完成"));
+        QCOMPARE(cell(row, kStatusColumn), Gbk("下载完成"));
     }
     QTRY_VERIFY_WITH_TIMEOUT(batchCommandsEnabled(), kBatchTimeoutMs);
     QCOMPARE(caption("按钮4"), QStringLiteral("下载"));
@@ -145,7 +145,7 @@ void EndToEndTest::missingChapter_isNamedInAMessageThatStays() {
         FirstDifference(bookFile(), expectedBookFile(RowsExcept(rowCount(), {lost})));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 2), Gbk(row == lost ? "下载失败" : "下载完成"));
+        QCOMPARE(cell(row, kStatusColumn), Gbk(row == lost ? "下载失败" : "下载完成"));
     }
     QCOMPARE(caption("标签1"),
              ToQString(book.title()) +

@@ -16,7 +16,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/support/read_file.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {
@@ -126,7 +126,7 @@ void EndToEndTest::parse(const std::string& address) {
 // Clicks where the style draws the row's check box; false when the tick did not change.
 bool EndToEndTest::clickCheckBox(int row) {
     ChapterList* list = f().list();
-    const QModelIndex index = list->model()->index(row, 0);
+    const QModelIndex index = list->model()->index(row, kNumberColumn);
     QStyleOptionViewItem option;
     option.initFrom(list->viewport());
     option.rect = list->visualRect(index);
@@ -200,9 +200,9 @@ bool EndToEndTest::batchCommandsEnabled() const {
 void EndToEndTest::expectBookListed(const demo::DemoBook& book) {
     QCOMPARE(rowCount(), book.chapterCount());
     for (int row = 0; row < book.chapterCount(); ++row) {
-        QCOMPARE(cell(row, 0), DecimalText(row + 1));
-        QCOMPARE(cell(row, 1), book.chapterTitles()[row]);
-        QCOMPARE(cell(row, 2), Gbk("待下载"));
+        QCOMPARE(cell(row, kNumberColumn), DecimalText(row + 1));
+        QCOMPARE(cell(row, kTitleColumn), book.chapterTitles()[row]);
+        QCOMPARE(cell(row, kStatusColumn), Gbk("待下载"));
         QVERIFY(ticked(row));
     }
     QCOMPARE(f().state().ChapterUrls, site().chapterAddresses());

@@ -115,7 +115,7 @@ void EndToEndTest::nextPageCycle_endsWithEachChapterOnce() {
 
     QCOMPARE(rowCount(), kCyclePages * kChaptersPerCyclePage);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
+        QCOMPARE(cell(row, kTitleColumn), ChapterTitle(ChapterOfRow(row)));
     }
     for (int page = 1; page <= kCyclePages; ++page) {
         QCOMPARE(cycle.requests(page), 1);
@@ -153,7 +153,7 @@ void EndToEndTest::unreadableNextPage_leavesTheListIncomplete() {
 
     QCOMPARE(rowCount(), 5);
     for (int row = 0; row < rowCount(); ++row) {
-        QCOMPARE(cell(row, 1), ChapterTitle(ChapterOfRow(row)));
+        QCOMPARE(cell(row, kTitleColumn), ChapterTitle(ChapterOfRow(row)));
     }
     QCOMPARE(caption("标签1"), QStringLiteral("残缺之书--章节列表不完整，第2页读取失败！"));
     QCOMPARE(caption("按钮1"), QStringLiteral("目录解析"));

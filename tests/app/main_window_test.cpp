@@ -100,9 +100,9 @@ class MainWindowTest : public QObject {
     void expectRow(int row, const Text& number, const Text& title, const Text& status,
                    bool ticked) {
         const Controls& controls = f().window().controls();
-        QCOMPARE(controls.cellText(row, 0), number);
-        QCOMPARE(controls.cellText(row, 1), title);
-        QCOMPARE(controls.cellText(row, 2), status);
+        QCOMPARE(controls.cellText(row, kNumberColumn), number);
+        QCOMPARE(controls.cellText(row, kTitleColumn), title);
+        QCOMPARE(controls.cellText(row, kStatusColumn), status);
         QCOMPARE(controls.rowTicked(row), ticked);
     }
 
@@ -277,7 +277,7 @@ class MainWindowTest : public QObject {
         const TextArray titles = GbkTexts({"A", "B", "C"});
         f().setChapters(titles, {"u1", "u2", "u3"});
         list()->setRowTicked(0, false);
-        f().window().controls().setCellText(0, 2, Gbk("下载完成"));
+        f().window().controls().setCellText(0, kStatusColumn, Gbk("下载完成"));
         f().clickButton("按钮9");
         expectRow(0, "1", "C", Gbk("待下载"), true);
         expectRow(1, "2", "B", Gbk("待下载"), true);
@@ -330,9 +330,9 @@ class MainWindowTest : public QObject {
 
     void space_togglesTheSelectedRowWhicheverColumnIsCurrent_data() {
         QTest::addColumn<int>("column");
-        QTest::newRow("ID") << 0;
-        QTest::newRow("title") << 1;
-        QTest::newRow("status") << 2;
+        QTest::newRow("ID") << kNumberColumn;
+        QTest::newRow("title") << kTitleColumn;
+        QTest::newRow("status") << kStatusColumn;
     }
     void space_togglesTheSelectedRowWhicheverColumnIsCurrent() {
         QFETCH(int, column);
@@ -349,7 +349,7 @@ class MainWindowTest : public QObject {
     void clickOnCheckBox_togglesWithoutOpening() {
         f().setChapters(kTitles, kUrls);
         QSignalSpy opened(list(), &ChapterList::doubleClickedSelection);
-        const QRect cell = list()->visualRect(list()->model()->index(2, 0));
+        const QRect cell = list()->visualRect(list()->model()->index(2, kNumberColumn));
         QPoint box;
         for (int x = cell.left(); x < cell.right() && box.isNull(); ++x) {
             const QPoint point(x, cell.center().y());

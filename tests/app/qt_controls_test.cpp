@@ -69,28 +69,28 @@ class QtControlsTest : public QObject {
         QVERIFY(controls().transcodeTicked());
         QCOMPARE(controls().filterRules(), Gbk("广告\r\n推荐"));
         QVERIFY(!controls().rowTicked(5));
-        QCOMPARE(controls().cellText(6, 1), Gbk("改名"));
+        QCOMPARE(controls().cellText(6, kTitleColumn), Gbk("改名"));
         delete f().list()->takeTopLevelItem(0);
         QCOMPARE(controls().rowCount(), kRows - 1);
-        QCOMPARE(controls().cellText(0, 0), Text("2"));
+        QCOMPARE(controls().cellText(0, kNumberColumn), Text("2"));
         f().list()->clear();
         QCOMPARE(controls().rowCount(), 0);
     }
 
     void missingRows_readEmpty() {
-        QCOMPARE(controls().cellText(kRows, 0), Text());
-        QCOMPARE(controls().cellText(-1, 1), Text());
-        QCOMPARE(controls().cellText(0, 3), Text());
+        QCOMPARE(controls().cellText(kRows, kNumberColumn), Text());
+        QCOMPARE(controls().cellText(-1, kTitleColumn), Text());
+        QCOMPARE(controls().cellText(0, kColumnCount), Text());
         QVERIFY(!controls().rowTicked(kRows));
-        controls().setCellText(kRows, 2, "x");
+        controls().setCellText(kRows, kStatusColumn, "x");
         QCOMPARE(controls().rowCount(), kRows);
     }
 
     void writeFromAnotherThread_arrivesOnTheWindowThread() {
-        OnOtherThread([this] { controls().setCellText(3, 2, Gbk("下载完成")); });
-        QCOMPARE(f().list()->topLevelItem(3)->text(2), QStringLiteral("待下载"));
-        QTRY_COMPARE(f().list()->topLevelItem(3)->text(2), QStringLiteral("下载完成"));
-        QCOMPARE(controls().cellText(3, 2), Gbk("下载完成"));
+        OnOtherThread([this] { controls().setCellText(3, kStatusColumn, Gbk("下载完成")); });
+        QCOMPARE(f().list()->topLevelItem(3)->text(kStatusColumn), QStringLiteral("待下载"));
+        QTRY_COMPARE(f().list()->topLevelItem(3)->text(kStatusColumn), QStringLiteral("下载完成"));
+        QCOMPARE(controls().cellText(3, kStatusColumn), Gbk("下载完成"));
     }
 
     void eachCaption_reachesItsControl_data() {
@@ -175,7 +175,7 @@ class QtControlsTest : public QObject {
                     if (!written.count(controls().addressText())) {
                         allReadsValid = false;
                     }
-                    const Text title = controls().cellText(row, 1);
+                    const Text title = controls().cellText(row, kTitleColumn);
                     if (!title.empty() && title != titles[row]) {
                         allReadsValid = false;
                     }
@@ -185,7 +185,7 @@ class QtControlsTest : public QObject {
                     controls().filterEnabled();
                     controls().filterRules();
                     controls().rowCount();
-                    controls().setCellText(row, 2, Gbk("下载完成"));
+                    controls().setCellText(row, kStatusColumn, Gbk("下载完成"));
                     controls().setTimerPeriod(id % 2 ? 300 : 0);
                 }
                 --running;
@@ -205,7 +205,8 @@ class QtControlsTest : public QObject {
         QVERIFY(allReadsValid);
         QCoreApplication::processEvents();
         for (int row = 0; row < kRows; ++row) {
-            QCOMPARE(f().list()->topLevelItem(row)->text(2), QStringLiteral("下载完成"));
+            QCOMPARE(f().list()->topLevelItem(row)->text(kStatusColumn),
+                     QStringLiteral("下载完成"));
         }
         controls().setTimerPeriod(300);
         QVERIFY(timer()->isActive());

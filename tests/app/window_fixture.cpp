@@ -29,7 +29,7 @@ void WindowFixture::setChapters(const TextArray& titles, const TextArray& urls) 
 }
 
 QPoint WindowFixture::rowPoint(int row) const {
-    return list()->visualRect(list()->model()->index(row, 1)).center();
+    return list()->visualRect(list()->model()->index(row, kTitleColumn)).center();
 }
 
 QPoint WindowFixture::belowRows() const {

@@ -19,7 +19,7 @@
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/read_file.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 #include "window_fixture.h"
 
 namespace quill {
@@ -132,9 +132,9 @@ class WiringTest : public QObject {
         const Controls& controls = f().window().controls();
         QCOMPARE(controls.rowCount(), 8);
         for (int row = 0; row < 8; ++row) {
-            QCOMPARE(controls.cellText(row, 0), DecimalText(row + 1));
-            QCOMPARE(controls.cellText(row, 1), Gbk(kChapterNames[row]));
-            QCOMPARE(controls.cellText(row, 2), Gbk("待下载"));
+            QCOMPARE(controls.cellText(row, kNumberColumn), DecimalText(row + 1));
+            QCOMPARE(controls.cellText(row, kTitleColumn), Gbk(kChapterNames[row]));
+            QCOMPARE(controls.cellText(row, kStatusColumn), Gbk("待下载"));
             QVERIFY(controls.rowTicked(row));
         }
         QCOMPARE(f().state().ChapterUrls.back(), m_server->url("/b/1/1008.html"));
@@ -246,8 +246,8 @@ class WiringTest : public QObject {
         QVERIFY(FindText(book, ChapterBody(8)) != -1);
         QCOMPARE(FindText(book, ChapterBody(3)), -1);
         QVERIFY(FindText(book, ChapterBody(2)) < FindText(book, ChapterBody(4)));
-        QCOMPARE(f().window().controls().cellText(2, 2), Gbk("待下载"));
-        QCOMPARE(f().window().controls().cellText(3, 2), Gbk("下载完成"));
+        QCOMPARE(f().window().controls().cellText(2, kStatusColumn), Gbk("待下载"));
+        QCOMPARE(f().window().controls().cellText(3, kStatusColumn), Gbk("下载完成"));
     }
 };
 

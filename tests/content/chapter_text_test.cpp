@@ -15,7 +15,7 @@
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill {
 namespace {

@@ -13,7 +13,6 @@ TEST(CodePageTest, hanText_convertsBothWays) {
     EXPECT_EQ(ConvertUtf8ToGbk("\xE4\xB8\xAD"), "\xD6\xD0");
     EXPECT_EQ(ConvertGbkToUtf8("\xD6\xD0"), "\xE4\xB8\xAD");
     EXPECT_EQ(ConvertGbkToUtf16("a\xD6\xD0"), u"a\u4E2D");
-    EXPECT_EQ(ConvertUtf16ToGbk(u"a\u4E2D"), "a\xD6\xD0");
     EXPECT_EQ(Gbk("下一页"), "\xCF\xC2\xD2\xBB\xD2\xB3");
 }
 
@@ -29,7 +28,6 @@ TEST(CodePageTest, characterGbkLacks_becomesQuestionMark) {
                                "b\xE0\xB8\x81"
                                "c"),
               "a?b?c");
-    EXPECT_EQ(ConvertUtf16ToGbk(u"x\U0001F600y"), "x?y");
 }
 
 TEST(CodePageTest, malformedUtf8_keepsWellFormedParts) {
@@ -46,7 +44,6 @@ TEST(CodePageTest, invalidGbk_keepsWellFormedParts) {
                                "b"),
               "a\xEF\xBF\xBD b");
     EXPECT_EQ(ConvertGbkToUtf8("\xD6\xD0\xD6"), "\xE4\xB8\xAD\xEF\xBF\xBD");
-    EXPECT_EQ(ConvertUtf16ToGbk(std::u16string(1, char16_t(0xD800)) + u"a"), "?a");
 }
 
 TEST(CodePageTest, leadByteWithoutTrail_leavesTheNextByte) {
@@ -56,21 +53,25 @@ TEST(CodePageTest, leadByteWithoutTrail_leavesTheNextByte) {
                       Gbk("丙") + "\x81";
     const Text expected = Gbk("正文甲") + "?" + Gbk("乙") + "?9" + Gbk("丙") + "?";
     EXPECT_EQ(ConvertUtf8ToGbk(ConvertGbkToUtf8(page)), expected);
-    EXPECT_EQ(ConvertUtf16ToGbk(ConvertGbkToUtf16(page)), expected);
+    EXPECT_EQ(ConvertGbkToUtf16(page), u"正文甲\uFFFD乙\uFFFD9丙\uFFFD");
 }
 
 TEST(CodePageTest, everyInvalidByte_isOneReplacement) {
     const Text invalid(100000, '\xFF');
     const std::u16string replacements(invalid.size(), u'\uFFFD');
+    std::string utf8Replacements;
+    for (std::size_t i = 0; i < invalid.size(); ++i) {
+        utf8Replacements += "\xEF\xBF\xBD";
+    }
     EXPECT_EQ(ConvertGbkToUtf16(invalid), replacements);
-    EXPECT_EQ(ConvertGbkToUtf8(invalid), ConvertUtf16ToUtf8(replacements));
-    EXPECT_EQ(ConvertUtf16ToGbk(replacements), Text(invalid.size(), '?'));
+    EXPECT_EQ(ConvertGbkToUtf8(invalid), utf8Replacements);
+    EXPECT_EQ(ConvertUtf8ToGbk(utf8Replacements), Text(invalid.size(), '?'));
 }
 
 TEST(CodePageTest, tagCharacters_areDropped) {
     // glibc skips U+E0000..U+E007F rather than replacing them.
-    EXPECT_EQ(ConvertUtf16ToGbk(u"a\U000E0041b\U000E007F"), "ab");
-    EXPECT_EQ(ConvertUtf16ToGbk(u"a\U000E0080"), "a?");
+    EXPECT_EQ(ConvertUtf8ToGbk("a\U000E0041b\U000E007F"), "ab");
+    EXPECT_EQ(ConvertUtf8ToGbk("a\U000E0080"), "a?");
 }
 
 TEST(CodePageTest, largeText_roundTrips) {
@@ -162,6 +163,13 @@ std::vector<PrivateUseCode> CodesOf(const PrivateUseBlock& block) {
     return codes;
 }
 
+// The three UTF-8 bytes of a private-use character.
+std::string Utf8OfPrivateUse(char16_t character) {
+    return {static_cast<char>(0xE0 | (character >> 12)),
+            static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (character & 0x3F))};
+}
+
 class PrivateUseTest : public ::testing::TestWithParam<PrivateUseBlock> {};
 
 TEST_P(PrivateUseTest, everyCodeOfTheBlock_roundTripsThroughItsCharacter) {
@@ -171,10 +179,9 @@ TEST_P(PrivateUseTest, everyCodeOfTheBlock_roundTripsThroughItsCharacter) {
     for (const PrivateUseCode& code : codes) {
         SCOPED_TRACE(testing::Message()
                      << std::hex << (code.gbk[0] & 0xFF) << (code.gbk[1] & 0xFF));
-        const std::string utf8 = ConvertUtf16ToUtf8(code.character);
+        const std::string utf8 = Utf8OfPrivateUse(code.character[0]);
         EXPECT_EQ(ConvertGbkToUtf16(code.gbk), code.character);
         EXPECT_EQ(ConvertGbkToUtf8(code.gbk), utf8);
-        EXPECT_EQ(ConvertUtf16ToGbk(code.character), code.gbk);
         EXPECT_EQ(ConvertUtf8ToGbk(utf8), code.gbk);
     }
 }

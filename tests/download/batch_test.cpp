@@ -68,7 +68,7 @@ class BatchTest : public DownloadTest {
         EXPECT_TRUE(m_controls.batchCommandsEnabled());
         EXPECT_EQ(m_controls.timerPeriod(), 0);
         EXPECT_EQ(m_state.WorkerCount.load(), 0);
-        EXPECT_EQ(m_state.DispatchFlag.load(), 0);
+        EXPECT_FALSE(m_state.DispatchFlag.load());
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(BatchTest, twelveRows_giveTheBookInNumericOrder) {
 
     EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     for (int row = 0; row < 12; ++row) {
-        EXPECT_EQ(m_controls.cellText(row, 2), Gbk("下载完成")) << "row " << row;
+        EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk("下载完成")) << "row " << row;
     }
     ASSERT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.messages()[0].text, Gbk("《测试之书》下载完毕，合并完成！"));
@@ -96,7 +96,7 @@ TEST_F(BatchTest, nothingTicked_givesTheTitleLineAlone) {
 
     EXPECT_EQ(ReadFile(bookPath()), titleLine());
     EXPECT_EQ(m_controls.messages().size(), 1u);
-    EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
+    EXPECT_EQ(m_controls.cellText(0, kStatusColumn), Gbk("待下载"));
 }
 
 TEST_F(BatchTest, chapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStays) {
@@ -106,8 +106,8 @@ TEST_F(BatchTest, chapterThatCannotBeFetched_isLeftOutAndNamedInAMessageThatStay
     ASSERT_TRUE(runBatch());
 
     EXPECT_EQ(ReadFile(bookPath()), bookOf({1, 2, 4, 5}));
-    EXPECT_EQ(m_controls.cellText(2, 2), Gbk("下载失败"));
-    EXPECT_EQ(m_controls.cellText(3, 2), Gbk("下载完成"));
+    EXPECT_EQ(m_controls.cellText(2, kStatusColumn), Gbk("下载失败"));
+    EXPECT_EQ(m_controls.cellText(3, kStatusColumn), Gbk("下载完成"));
     ASSERT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.messages()[0].text, Gbk("《测试之书》合并完成，1章下载失败：第3章"));
     EXPECT_EQ(m_controls.messages()[0].milliseconds, 0);
@@ -125,7 +125,7 @@ TEST_F(BatchTest, manyFailedRows_areNamedUpToTheTenth) {
     ASSERT_EQ(m_controls.messages().size(), 1u);
     EXPECT_EQ(m_controls.messages()[0].text,
               Gbk("《测试之书》合并完成，12章下载失败：第2、3、4、5、6、7、8、9、10、11等章"));
-    EXPECT_EQ(m_controls.cellText(13, 2), Gbk("待下载"));
+    EXPECT_EQ(m_controls.cellText(13, kStatusColumn), Gbk("待下载"));
     EXPECT_EQ(m_controls.caption(Caption::ListLabel), Gbk("测试之书--已完成1/13，失败12"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(BatchTest, secondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
     setChapterRoute(1, "/flaky/");
     setFlaky(true);
     ASSERT_TRUE(runBatch());
-    ASSERT_EQ(m_controls.cellText(1, 2), Gbk("下载失败"));
+    ASSERT_EQ(m_controls.cellText(1, kStatusColumn), Gbk("下载失败"));
     ASSERT_EQ(requestsFor("/flaky/2"), CurrentFetchLimits().attempts);
 
     setFlaky(false);
@@ -185,7 +185,7 @@ TEST_F(BatchTest, secondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
         EXPECT_EQ(requestsFor("/chapter/" + std::to_string(n)), 1) << "row " << n;
     }
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(m_controls.cellText(row, 2), Gbk("下载完成")) << "row " << row;
+        EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk("下载完成")) << "row " << row;
     }
     ASSERT_EQ(m_controls.messages().size(), 2u);
     EXPECT_EQ(m_controls.messages()[1].text, Gbk("《测试之书》下载完毕，合并完成！"));
@@ -218,7 +218,7 @@ TEST_F(BatchTest, unwritableOutput_isReportedAndNoRowMarkedDone) {
     EXPECT_EQ(m_controls.messages()[0].text,
               Gbk("《测试之书》合并失败，无法写入文件：") + ConvertUtf8ToGbk(book.string()));
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(m_controls.cellText(row, 2), Gbk("待下载")) << "row " << row;
+        EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk("待下载")) << "row " << row;
     }
     expectIdleWindow();
 }

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/codepage.h"
-#include "web/fetch_page.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {

@@ -54,14 +54,14 @@ TEST_P(WorkerTest, row_storesOnlyATickedNonEmptyChapter) {
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
     if (c.outcome != Outcome::Stored) {
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(m_controls.cellText(c.row, 2),
+        EXPECT_EQ(m_controls.cellText(c.row, kStatusColumn),
                   Gbk(c.outcome == Outcome::Failed ? "下载失败" : "待下载"));
         return;
     }
     const Text text = c.titleInText ? ChapterTitle(n) + Gbk("，") + ChapterBody(n)
                                     : ChapterTitle(n) + "\r\n" + ChapterBody(n);
     EXPECT_EQ(ReadFile(file), ChapterTitle(n) + "\r\n" + text + "\r\n");
-    EXPECT_EQ(m_controls.cellText(c.row, 2), Gbk("下载完成"));
+    EXPECT_EQ(m_controls.cellText(c.row, kStatusColumn), Gbk("下载完成"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkerTest, editedTitleColumn_goesFirstAsListed) {
-    m_controls.setCellText(0, 1, Gbk("改过的名字"));
+    m_controls.setCellText(0, kTitleColumn, Gbk("改过的名字"));
 
     runWorker(0);
 
@@ -103,7 +103,7 @@ TEST_F(WorkerTest, unwritableFile_leavesTheStatusWaiting) {
     runWorker(0);
 
     EXPECT_FALSE(std::filesystem::exists(TempFilePath(m_context, 0)));
-    EXPECT_EQ(m_controls.cellText(0, 2), Gbk("待下载"));
+    EXPECT_EQ(m_controls.cellText(0, kStatusColumn), Gbk("待下载"));
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
 }
 

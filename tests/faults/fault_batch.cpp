@@ -84,7 +84,7 @@ void FaultBatchTest::expectStatuses(const std::vector<Text>& texts,
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         const bool failed = std::count(failedRows.begin(), failedRows.end(), row) == 1;
         const char* status = failed ? "下载失败" : texts[row].empty() ? "待下载" : "下载完成";
-        EXPECT_EQ(m_controls.cellText(row, 2), Gbk(status)) << "row " << row;
+        EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk(status)) << "row " << row;
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include "core/codepage.h"
 #include "tests/web/fetch_test_support.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {

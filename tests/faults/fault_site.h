@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/raw_server.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 
 namespace quill::testing {
 

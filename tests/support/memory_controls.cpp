@@ -42,7 +42,7 @@ bool MemoryControls::rowTicked(int row) const {
 
 Text MemoryControls::cellText(int row, int column) const {
     std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column > 2) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount) {
         return {};
     }
     return m_rows[row].cells[column];
@@ -50,7 +50,7 @@ Text MemoryControls::cellText(int row, int column) const {
 
 void MemoryControls::setCellText(int row, int column, const Text& text) {
     std::lock_guard lock(m_mutex);
-    if (row >= 0 && row < static_cast<int>(m_rows.size()) && column >= 0 && column <= 2) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size()) && column >= 0 && column < kColumnCount) {
         m_rows[row].cells[column] = text;
     }
 }

@@ -14,7 +14,7 @@ class MemoryControls final : public Controls {
   public:
     struct Row {
         bool ticked = true;
-        Text cells[3];
+        Text cells[kColumnCount];
     };
     struct Message {
         Text text;

@@ -62,32 +62,6 @@ TEST(Utf8ToGbk, characterOutsideCodePage936_becomesQuestionMark) {
               "a?b");
 }
 
-TEST(DecodeToWide, eachCodePage_givesUtf16LittleEndianWithTerminatingZero) {
-    EXPECT_EQ(DecodeToWide("\xE4\xB8\xAD"
-                           "a"),
-              (Bytes{0x2D, 0x4E, 'a', 0, 0, 0}));
-    EXPECT_EQ(DecodeToWide("\xD6\xD0", kCodePage936), (Bytes{0x2D, 0x4E, 0, 0}));
-    EXPECT_EQ(DecodeToWide("\xD6\xD0", kCodePageAnsi), (Bytes{0x2D, 0x4E, 0, 0}));
-    EXPECT_EQ(DecodeToWide(""), (Bytes{0, 0}));
-}
-
-TEST(DecodeToWide, longUtf8Input_isNotCutShort) {
-    Text utf8;
-    for (int i = 0; i < 1000; ++i) {
-        utf8 += "\xE4\xB8\xAD";
-    }
-    const Bytes wide = DecodeToWide(utf8);
-    EXPECT_EQ(wide.size(), 2 * 1000 + 2u);
-    EXPECT_EQ(EncodeFromWide(wide, kCodePage936).size(), 2000u);
-}
-
-TEST(EncodeFromWide, firstZeroUnit_endsTheText) {
-    EXPECT_EQ(EncodeFromWide(Bytes{0x2D, 0x4E, 0, 0, 'a', 0}), "\xD6\xD0");
-    EXPECT_EQ(EncodeFromWide(Bytes{0x2D, 0x4E, 0, 0}, kCodePageUtf8), "\xE4\xB8\xAD");
-    EXPECT_EQ(EncodeFromWide(Bytes{'a', 0, 'b'}), "a");
-    EXPECT_EQ(EncodeFromWide(Bytes{}), "");
-}
-
 struct PageCase {
     const char* name;
     Text page;

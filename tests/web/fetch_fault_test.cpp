@@ -7,6 +7,7 @@
 #include "tests/support/temp_directory.h"
 #include "tests/support/test_certificates.h"
 #include "tests/web/fetch_test_support.h"
+#include "web/fetch_limits.h"
 #include "web/fetch_page.h"
 
 namespace quill {

@@ -8,6 +8,7 @@
 #include "tests/support/temp_directory.h"
 #include "tests/support/test_certificates.h"
 #include "tests/web/fetch_test_support.h"
+#include "web/fetch_limits.h"
 #include "web/fetch_page.h"
 
 namespace quill {
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RequestTest, postFromText_sendsTheTextAsBodyAndFillsPostBytes) {
     Bytes postBytes;
     FetchArgs args;
-    args.method = 1;
+    args.method = Method::Post;
     args.postText = "a=1&b=2";
     args.postBytes = &postBytes;
     FetchPage(m_server.url("/form"), args);
@@ -209,7 +210,7 @@ TEST_F(RequestTest, postFromText_sendsTheTextAsBodyAndFillsPostBytes) {
 TEST_F(RequestTest, postFromBytes_winsOverTextAndKeepsZeroBytes) {
     Bytes postBytes = BytesOf(std::string_view("a\0b", 3));
     FetchArgs args;
-    args.method = 1;
+    args.method = Method::Post;
     args.postText = "ignored";
     args.postBytes = &postBytes;
     FetchPage(m_server.url("/form"), args);
@@ -217,19 +218,11 @@ TEST_F(RequestTest, postFromBytes_winsOverTextAndKeepsZeroBytes) {
     EXPECT_EQ(onlyRequest().body, std::string("a\0b", 3));
 }
 
-TEST_F(RequestTest, unknownMethod_countsAsGet) {
-    FetchArgs args;
-    args.method = 7;
-    args.postText = "unused";
-    FetchPage(m_server.url("/a"), args);
-    EXPECT_EQ(onlyRequest().requestLine, "GET /a HTTP/1.1");
-}
-
 TEST(HeadRequestTest, head_givesAnEmptyResultButTheHeaders) {
     RawServer server([](const RawRequest&) { return HttpReply(200, "", {"X-Size: 3"}); });
     Text responseHeaders;
     FetchArgs args;
-    args.method = 2;
+    args.method = Method::Head;
     args.responseHeaders = &responseHeaders;
 
     EXPECT_TRUE(FetchPage(server.url("/a"), args).empty());
@@ -325,7 +318,7 @@ class PostRedirectTest : public ::testing::TestWithParam<PostRedirectCase> {};
 TEST_P(PostRedirectTest, postRedirect_followsAsBrowsersDo) {
     RawServer server = RedirectingServer(GetParam().status, "/dir/next");
     FetchArgs args;
-    args.method = 1;
+    args.method = Method::Post;
     args.postText = "x=1";
     EXPECT_EQ(BodyText(FetchPage(server.url("/dir/old"), args)), GetParam().followedWith);
 }

@@ -4,6 +4,7 @@
 
 #include "tests/support/raw_server.h"
 #include "tests/web/fetch_test_support.h"
+#include "web/fetch_limits.h"
 #include "web/fetch_page.h"
 
 namespace quill {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/text.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 
 namespace quill::testing {
 

@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "tests/support/memory_controls.h"
 #include "web/links.h"
+#include "web/percent_decode.h"
 
 namespace quill {
 namespace {
@@ -15,7 +16,6 @@ struct LinkCase {
     const char* siteRoot;
     const char* address;
     const char* resolved;
-    bool rewritesLink;
 };
 
 std::ostream& operator<<(std::ostream& out, const LinkCase& c) {
@@ -26,11 +26,7 @@ class ResolveLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(ResolveLinkTest, link_resolvesAgainstSiteAndAddressBox) {
     const LinkCase& c = GetParam();
-    testing::MemoryControls controls;
-    controls.setAddress(c.address);
-    Text link = c.link;
-    EXPECT_EQ(ResolveLink(link, c.siteRoot, controls), c.resolved);
-    EXPECT_EQ(link, c.rewritesLink ? c.resolved : c.link);
+    EXPECT_EQ(ResolveLink(c.link, c.siteRoot, c.address), c.resolved);
 }
 
 constexpr const char* kRoot = "http://H";
@@ -39,40 +35,33 @@ constexpr const char* kDirectory = "http://H/book/12/";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveLinkTest,
     ::testing::Values(
-        LinkCase{"FileNameInDirectory", "3.html", kRoot, kDirectory, "http://H/book/12/3.html",
-                 true},
+        LinkCase{"FileNameInDirectory", "3.html", kRoot, kDirectory, "http://H/book/12/3.html"},
         LinkCase{"FileNameReplacesIndexHtml", "3.html", kRoot, "http://H/book/12/index.html",
-                 "http://H/book/12/3.html", true},
+                 "http://H/book/12/3.html"},
         LinkCase{"FileNameWithoutTrailingSlash", "3.html", kRoot, "http://H/book/12",
-                 "http://H/book/123.html", true},
+                 "http://H/book/123.html"},
         LinkCase{"FileNameUnderDottedHost", "3.html", "http://www.h.com", "http://www.h.com/b/",
-                 "http://www.h.com/b/3.html", true},
-        LinkCase{"AbsolutePath", "/book/12/3.html", kRoot, kDirectory, "http://H/book/12/3.html",
-                 true},
-        LinkCase{"RelativePath", "book/12/3.html", kRoot, kDirectory, "http://H/book/12/3.html",
-                 true},
-        LinkCase{"HttpsRootKeepsScheme", "/a/1.html", "https://H", kDirectory, "https://H/a/1.html",
-                 true},
-        LinkCase{"SchemeRelative", "//G/x.html", kRoot, kDirectory, "http://G/x.html", true},
-        LinkCase{"SchemeRelativeWithoutSchemeInRoot", "//G/x.html", "H", kDirectory, "//G/x.html",
-                 true},
-        LinkCase{"Absolute", "http://G/x.html", kRoot, kDirectory, "http://G/x.html", false},
-        LinkCase{"HttpAnywhere", "/go?u=http.html", kRoot, kDirectory, "/go?u=http.html", false},
-        LinkCase{"SchemeInCapitals", "HTTP://G/x.html", kRoot, kDirectory, "HTTP://G/x.html",
-                 false},
-        LinkCase{"HttpsSchemeInCapitals", "Https://G/x.html", kRoot, kDirectory, "Https://G/x.html",
-                 false},
-        LinkCase{"EmptySiteRoot", "/a/1.html", "", kDirectory, "/a/1.html", true}),
+                 "http://www.h.com/b/3.html"},
+        LinkCase{"AbsolutePath", "/book/12/3.html", kRoot, kDirectory, "http://H/book/12/3.html"},
+        LinkCase{"RelativePath", "book/12/3.html", kRoot, kDirectory, "http://H/book/12/3.html"},
+        LinkCase{"HttpsRootKeepsScheme", "/a/1.html", "https://H", kDirectory,
+                 "https://H/a/1.html"},
+        LinkCase{"SchemeRelative", "//G/x.html", kRoot, kDirectory, "http://G/x.html"},
+        LinkCase{"SchemeRelativeWithoutSchemeInRoot", "//G/x.html", "H", kDirectory, "//G/x.html"},
+        LinkCase{"Absolute", "http://G/x.html", kRoot, kDirectory, "http://G/x.html"},
+        LinkCase{"HttpAnywhere", "/go?u=http.html", kRoot, kDirectory, "/go?u=http.html"},
+        LinkCase{"SchemeInCapitals", "HTTP://G/x.html", kRoot, kDirectory, "HTTP://G/x.html"},
+        LinkCase{"HttpsSchemeInCapitals", "Https://G/x.html", kRoot, kDirectory,
+                 "Https://G/x.html"},
+        LinkCase{"EmptySiteRoot", "/a/1.html", "", kDirectory, "/a/1.html"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolveLink, changedAddressBox_isReadAtEachCall) {
     testing::MemoryControls controls;
     controls.setAddress("http://H/a/");
-    Text first = "1.html";
-    EXPECT_EQ(ResolveLink(first, kRoot, controls), "http://H/a/1.html");
+    EXPECT_EQ(ResolveLink("1.html", kRoot, controls.addressText()), "http://H/a/1.html");
     controls.setAddress("http://H/b/");
-    Text second = "1.html";
-    EXPECT_EQ(ResolveLink(second, kRoot, controls), "http://H/b/1.html");
+    EXPECT_EQ(ResolveLink("1.html", kRoot, controls.addressText()), "http://H/b/1.html");
 }
 
 struct DecodeCase {

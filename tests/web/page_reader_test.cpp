@@ -11,7 +11,7 @@
 #include "core/codepage.h"
 #include "tests/support/raw_server.h"
 #include "tests/web/fetch_test_support.h"
-#include "web/fetch_page.h"
+#include "web/fetch_limits.h"
 #include "web/page_reader.h"
 
 namespace quill {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "web/fetch_page.h"
+#include "web/url_parts.h"
 
 namespace quill {
 namespace {
