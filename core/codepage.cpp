@@ -252,17 +252,6 @@ Text ConvertUtf8ToGbk(std::string_view utf8) {
     return EncodeGbk([&utf8](auto take) { ReadUtf8(utf8, take); });
 }
 
-std::u16string ConvertGbkToUtf16(const Text& gbk) {
-    std::u16string result;
-    result.reserve(gbk.size());
-    ReadGbk(gbk, [&result](char16_t c) { result.push_back(c); });
-    return result;
-}
-
-} // namespace quill
-
-namespace quill {
-
 Text Gbk(const char* utf8) {
     return ConvertUtf8ToGbk(utf8);
 }

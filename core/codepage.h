@@ -19,12 +19,6 @@ inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 std::string ConvertGbkToUtf8(const Text& gbk);
 Text ConvertUtf8ToGbk(std::string_view utf8);
 
-std::u16string ConvertGbkToUtf16(const Text& gbk);
-
-} // namespace quill
-
-namespace quill {
-
 // Code page 936 text of a literal written in this UTF-8 source, such as Gbk("下一页").
 Text Gbk(const char* utf8);
 

@@ -13,6 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     ConvertUtf8ToGbk(bytes);
-    ConvertGbkToUtf16(bytes);
     return 0;
 }

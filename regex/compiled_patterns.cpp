@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/never_destroyed.h"
 #include "dialect_translation.h"
 
 namespace quill::regex_detail {
@@ -17,10 +18,8 @@ struct Cache {
     std::unordered_map<std::string, SharedCode> codes;
 };
 
-// Never destroyed: detached download workers may still search while the program ends.
 Cache& Patterns() {
-    static auto* const cache = new Cache;
-    return *cache;
+    return NeverDestroyed<Cache>();
 }
 
 std::string KeyOf(const std::string& pattern, std::uint32_t options) {

@@ -12,7 +12,7 @@ namespace {
 TEST(CodePageTest, hanText_convertsBothWays) {
     EXPECT_EQ(ConvertUtf8ToGbk("\xE4\xB8\xAD"), "\xD6\xD0");
     EXPECT_EQ(ConvertGbkToUtf8("\xD6\xD0"), "\xE4\xB8\xAD");
-    EXPECT_EQ(ConvertGbkToUtf16("a\xD6\xD0"), u"a\u4E2D");
+    EXPECT_EQ(ConvertGbkToUtf8("a\xD6\xD0"), "a中");
     EXPECT_EQ(Gbk("下一页"), "\xCF\xC2\xD2\xBB\xD2\xB3");
 }
 
@@ -53,17 +53,15 @@ TEST(CodePageTest, leadByteWithoutTrail_leavesTheNextByte) {
                       Gbk("丙") + "\x81";
     const Text expected = Gbk("正文甲") + "?" + Gbk("乙") + "?9" + Gbk("丙") + "?";
     EXPECT_EQ(ConvertUtf8ToGbk(ConvertGbkToUtf8(page)), expected);
-    EXPECT_EQ(ConvertGbkToUtf16(page), u"正文甲\uFFFD乙\uFFFD9丙\uFFFD");
+    EXPECT_EQ(ConvertGbkToUtf8(page), "正文甲\uFFFD乙\uFFFD9丙\uFFFD");
 }
 
 TEST(CodePageTest, everyInvalidByte_isOneReplacement) {
     const Text invalid(100000, '\xFF');
-    const std::u16string replacements(invalid.size(), u'\uFFFD');
     std::string utf8Replacements;
     for (std::size_t i = 0; i < invalid.size(); ++i) {
         utf8Replacements += "\xEF\xBF\xBD";
     }
-    EXPECT_EQ(ConvertGbkToUtf16(invalid), replacements);
     EXPECT_EQ(ConvertGbkToUtf8(invalid), utf8Replacements);
     EXPECT_EQ(ConvertUtf8ToGbk(utf8Replacements), Text(invalid.size(), '?'));
 }
@@ -107,7 +105,6 @@ TEST(CodePageTest, privateUseCharacter_keepsTheTextAfterIt) {
     const Text gbk = "\xAA\xA1" + Gbk("中文字句x中");
     const std::string utf8 = "\xEE\x80\x80中文字句x中";
     EXPECT_EQ(ConvertGbkToUtf8(gbk), utf8);
-    EXPECT_EQ(ConvertGbkToUtf16(gbk), u"\uE000中文字句x中");
     EXPECT_EQ(ConvertUtf8ToGbk(utf8), gbk);
 }
 
@@ -180,7 +177,6 @@ TEST_P(PrivateUseTest, everyCodeOfTheBlock_roundTripsThroughItsCharacter) {
         SCOPED_TRACE(testing::Message()
                      << std::hex << (code.gbk[0] & 0xFF) << (code.gbk[1] & 0xFF));
         const std::string utf8 = Utf8OfPrivateUse(code.character[0]);
-        EXPECT_EQ(ConvertGbkToUtf16(code.gbk), code.character);
         EXPECT_EQ(ConvertGbkToUtf8(code.gbk), utf8);
         EXPECT_EQ(ConvertUtf8ToGbk(utf8), code.gbk);
     }
