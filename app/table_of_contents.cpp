@@ -23,9 +23,17 @@ constexpr std::size_t kMaxTocPages = 1000;
 // While the length test holds, a chapter address differs at most this much from the middle one.
 constexpr long kChapterLengthSpread = 3;
 
-const char kSiteRootPattern[] = "(https*://.*?)/";
-const char kTitlePattern[] = R"(<title>([\u4e00-\u9fa5-a-z-A-Z\d]+).*?</title>)";
-const char kLinkPattern[] = R"(href\s*=["']*([\w/:\-\.\?&=]+)["'\s]*.*?>(.*?)<)";
+// The patterns of a parse, compiled once for the program.
+struct TocPatterns {
+    FixedPattern siteRoot{"(https*://.*?)/"};
+    FixedPattern title{R"(<title>([\u4e00-\u9fa5-a-z-A-Z\d]+).*?</title>)"};
+    FixedPattern link{R"(href\s*=["']*([\w/:\-\.\?&=]+)["'\s]*.*?>(.*?)<)"};
+};
+
+const TocPatterns& Patterns() {
+    static const TocPatterns patterns;
+    return patterns;
+}
 
 // "免费在线阅读" must go before "在线阅读", or "免费" would stay behind.
 const char* const kTitleWords[] = {"章节列表", "最新章节", "章节目录", "免费在线阅读",
@@ -86,7 +94,7 @@ TextArray Pick(TextArray& from, const std::vector<std::size_t>& indexes) {
     return picked;
 }
 
-Text FirstGroup(RegexObject& regex, const Text& pattern, const Text& subject) {
+Text FirstGroup(RegexObject& regex, const FixedPattern& pattern, const Subject& subject) {
     regex.Create(pattern, subject);
     return regex.SubMatchText(1, 1);
 }
@@ -133,8 +141,8 @@ TableOfContents TocCollector::run() {
     const bool utfPage = HasUtfCharset(page);
     page = DecodePage(std::move(page), utfPage, false);
     m_chain.admit(m_address);
-    m_toc.siteRoot = FirstGroup(m_siteRootRegex, kSiteRootPattern, m_address);
-    m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, kTitlePattern, page));
+    m_toc.siteRoot = FirstGroup(m_siteRootRegex, Patterns().siteRoot, Subject(m_address));
+    m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, Patterns().title, Subject(page)));
     for (int pagesRead = 1;; ++pagesRead) {
         // Both searches of the page share one conversion.
         const Subject links(WithoutSpanMarkers(page));
@@ -155,7 +163,7 @@ TableOfContents TocCollector::run() {
 }
 
 void TocCollector::appendLinks(const Subject& page) {
-    m_linkRegex.Create(kLinkPattern, page);
+    m_linkRegex.Create(Patterns().link, page);
     const int count = m_linkRegex.MatchCount();
     for (int i = 1; i <= count; ++i) {
         const Text link = m_linkRegex.SubMatchText(i, 1);
@@ -165,8 +173,7 @@ void TocCollector::appendLinks(const Subject& page) {
 }
 
 Text TocCollector::nextAddress(const Subject& page) {
-    m_nextPageRegex.Create(NextPagePattern(), page);
-    const Text link = m_nextPageRegex.SubMatchText(1, 1);
+    const Text link = FirstGroup(m_nextPageRegex, NextPagePattern(), page);
     if (link.empty()) {
         return {};
     }
