@@ -205,20 +205,15 @@ void QtControls::setCellText(int row, int column, const Text& text) {
 void QtControls::setCaptionNow(Caption caption, const QString& text) {
     switch (caption) {
     case Caption::ParseButton:
-        m_widgets.parseButton->setText(text);
-        break;
+        return m_widgets.parseButton->setText(text);
     case Caption::DownloadButton:
-        m_widgets.downloadButton->setText(text);
-        break;
+        return m_widgets.downloadButton->setText(text);
     case Caption::ListLabel:
-        m_widgets.listLabel->setText(text);
-        break;
+        return m_widgets.listLabel->setText(text);
     case Caption::ContentLabel:
-        m_widgets.contentLabel->setText(text);
-        break;
+        return m_widgets.contentLabel->setText(text);
     case Caption::WorkerLabel:
-        m_widgets.workerLabel->setText(text);
-        break;
+        return m_widgets.workerLabel->setText(text);
     }
 }
 
