@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "core/codepage.h"
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_page.h"
 
@@ -78,14 +77,6 @@ RawReply UndeclaredLengthReply(const std::string& body) {
 
 RawReply RedirectReply(const std::string& location) {
     return HttpReply(302, "", {"Location: " + location});
-}
-
-Text NextPageLink(const std::string& path) {
-    return "<a href=\"" + path + "\">" + Gbk("下一页") + "</a>";
-}
-
-Text NextChapterLink(const std::string& path) {
-    return "<a href=\"" + path + "\">" + Gbk("下一章") + "</a>";
 }
 
 bool ReturnsInTime(const std::function<void()>& call, FaultSite& site) {

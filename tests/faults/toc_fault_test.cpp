@@ -9,6 +9,7 @@
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/faults/fault_site.h"
+#include "tests/support/continuation_links.h"
 #include "tests/support/memory_controls.h"
 #include "tests/web/fetch_test_support.h"
 
