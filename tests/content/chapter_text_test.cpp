@@ -16,17 +16,11 @@
 #include "tests/support/continuation_links.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
+#include "tests/web/fetch_test_support.h"
 #include "web/fetch_page.h"
 
 namespace quill {
 namespace {
-
-class WebEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { InitWeb(); }
-};
-
-const auto* const kWebEnvironment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);
 
 using testing::ContinueButton;
 using testing::NextChapterLink;
@@ -63,6 +57,7 @@ std::string PercentEncoded(const std::string& bytes) {
 class ChapterTextTest : public ::testing::Test {
   protected:
     ChapterTextTest() {
+        testing::InitWebOnce();
         m_server.server().Get(".*",
                               [this](const httplib::Request& request, httplib::Response& response) {
                                   answer(request.path, response);

@@ -11,11 +11,6 @@
 namespace quill::testing {
 namespace {
 
-void InitWebOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { InitWeb(); });
-}
-
 int NumberIn(const httplib::Request& request) {
     return std::atoi(request.matches[1].str().c_str());
 }

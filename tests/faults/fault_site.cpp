@@ -1,24 +1,12 @@
 #include "fault_site.h"
 
 #include <future>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_page.h"
 
 namespace quill::testing {
-namespace {
-
-// The HTTP library is set up once per test program, before any test fetches.
-class WebEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { InitWeb(); }
-};
-
-const auto* const kWebEnvironment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);
-
-} // namespace
 
 FetchLimits FaultLimits() {
     FetchLimits limits = QuickRetryLimits();

@@ -156,6 +156,8 @@ std::vector<TocCase> RecoveredPageCases() {
 
 class TocFaultTest : public ::testing::TestWithParam<TocCase> {
   protected:
+    TocFaultTest() { InitWebOnce(); }
+
     ScopedFetchLimits m_limits{FaultLimits()};
     MemoryControls m_controls;
     FaultSite m_site;
