@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 
 #include "content/text_cleanup.h"
@@ -20,6 +20,7 @@
 #include "download/download.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/wait_until.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/init_web.h"
@@ -59,11 +60,6 @@ Text ExpectedBook(const demo::DemoBook& book) {
     return expected;
 }
 
-std::filesystem::path MakeOutputDirectory() {
-    std::string pattern = std::filesystem::temp_directory_path() / "quill-bench-XXXXXX";
-    return mkdtemp(pattern.data());
-}
-
 Text ReadBook(const std::filesystem::path& output, const demo::DemoBook& book) {
     return testing::ReadFile(output / (ConvertGbkToUtf8(book.title()) + ".txt"));
 }
@@ -100,8 +96,9 @@ void DownloadBook(benchmark::State& bench, const demo::FaultOptions& faults, int
         SharedState state;
         testing::MemoryControls controls;
         ListBook(site, state, controls);
-        const auto output = MakeOutputDirectory();
-        DownloadContext context{state, controls, output};
+        // Removed before the timing resumes, not at the end of the loop's body.
+        std::optional<testing::ScratchDirectory> output(std::in_place);
+        DownloadContext context{state, controls, output->path()};
         const double cpuBefore = ProcessCpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         bench.ResumeTiming();
@@ -124,11 +121,10 @@ void DownloadBook(benchmark::State& bench, const demo::FaultOptions& faults, int
         bench.counters["refused_429"] = counts.refusedAsTooMany;
         if (!ended) {
             bench.SkipWithError("the batch did not end in time");
-        } else if (ReadBook(output, site.book()) != ExpectedBook(site.book())) {
+        } else if (ReadBook(output->path(), site.book()) != ExpectedBook(site.book())) {
             bench.SkipWithError("the book differs from the site's text");
         }
-        std::error_code error;
-        std::filesystem::remove_all(output, error);
+        output.reset();
         bench.ResumeTiming();
     }
 }

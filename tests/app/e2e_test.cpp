@@ -66,20 +66,6 @@ demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs) {
     return options;
 }
 
-std::string FixtureTocPage(const char* bookTitle,
-                           const std::vector<std::pair<std::string, Text>>& links,
-                           const std::string& next) {
-    Text page = "<html><head><meta charset=\"gbk\"><title>" + Gbk(bookTitle) +
-                "</title></head><body>\r\n<ul>\r\n";
-    for (const auto& [address, title] : links) {
-        page += "<li><a href=\"" + address + "\">" + title + "</a></li>\r\n";
-    }
-    if (!next.empty()) {
-        page += "<a href=\"" + next + Gbk("\">下一页</a>\r\n");
-    }
-    return page + "</ul></body></html>";
-}
-
 std::vector<int> RowsExcept(int rows, const std::vector<int>& left) {
     std::vector<int> kept;
     for (int row = 0; row < rows; ++row) {

@@ -109,11 +109,6 @@ class EndToEndTest final : public QObject {
 
 // Helpers shared by the slot files.
 demo::SiteOptions BookSite(demo::Encoding encoding, int delayMs = 0);
-// A table-of-contents page in code page 936: one link per (address, title), then "下一页" to
-// `next` unless it is empty.
-std::string FixtureTocPage(const char* bookTitle,
-                           const std::vector<std::pair<std::string, Text>>& links,
-                           const std::string& next);
 // The rows 0 .. rows - 1 but those `left` out.
 std::vector<int> RowsExcept(int rows, const std::vector<int>& left);
 // "" when equal, else where and how the two byte strings first part.

@@ -9,6 +9,7 @@
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
+#include "tests/support/toc_page.h"
 
 namespace quill::testing {
 namespace {
@@ -24,12 +25,12 @@ std::string CyclePagePath(int page) {
 }
 
 std::string CyclePage(int page) {
-    std::vector<std::pair<std::string, Text>> links;
+    std::vector<TocLink> links;
     for (int i = 1; i <= kChaptersPerCyclePage; ++i) {
         const int chapter = (page - 1) * kChaptersPerCyclePage + i;
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
+        links.push_back({"/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter)});
     }
-    return FixtureTocPage("环形目录最新章节", links, CyclePagePath(page % kCyclePages + 1));
+    return TocPage("环形目录最新章节", links, CyclePagePath(page % kCyclePages + 1));
 }
 
 // A table of contents whose last page links "下一页" back to the first; it counts the requests
@@ -143,11 +144,11 @@ void EndToEndTest::unreachableAddress_emptiesTheListWithoutMessage() {
 // The second page is lost; the rows of the first stay, and the caption says the list is cut.
 void EndToEndTest::unreadableNextPage_leavesTheListIncomplete() {
     QVERIFY(startSite(BookSite(demo::Encoding::Gbk)));
-    std::vector<std::pair<std::string, Text>> links;
+    std::vector<TocLink> links;
     for (int chapter = 1; chapter <= 5; ++chapter) {
-        links.emplace_back("/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter));
+        links.push_back({"/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter)});
     }
-    site().addPage("/toc/1/", FixtureTocPage("残缺之书最新章节", links, "/toc/2/"));
+    site().addPage("/toc/1/", TocPage("残缺之书最新章节", links, "/toc/2/"));
 
     parse(site().url("/toc/1/"));
 

@@ -7,6 +7,7 @@
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
+#include "tests/support/toc_page.h"
 
 namespace quill::testing {
 namespace {
@@ -16,12 +17,12 @@ constexpr int kDeadChapters = 4;
 // A table of contents whose chapters live on a port nobody listens on.
 std::string DeadChaptersPage() {
     const std::string host = "http://127.0.0.1:" + std::to_string(FreePort());
-    std::vector<std::pair<std::string, Text>> links;
+    std::vector<TocLink> links;
     for (int chapter = 1; chapter <= kDeadChapters; ++chapter) {
-        links.emplace_back(host + "/c/" + std::to_string(1000 + chapter) + ".html",
-                           ChapterTitle(chapter));
+        links.push_back(
+            {host + "/c/" + std::to_string(1000 + chapter) + ".html", ChapterTitle(chapter)});
     }
-    return FixtureTocPage("断链之书最新章节", links, "");
+    return TocPage("断链之书最新章节", links, "");
 }
 
 QString LoadedCaption(const Text& title) {

@@ -2,12 +2,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/toc_page.h"
 #include "tools/demo_site/demo_site.h"
 
 namespace quill {
@@ -16,6 +18,8 @@ namespace {
 using demo::DemoSite;
 using demo::Encoding;
 using demo::SiteOptions;
+using testing::TocLink;
+using testing::TocPage;
 
 // Parses `address` with the address box holding it, as the window does.
 TableOfContents Collect(const Text& address) {
@@ -24,23 +28,14 @@ TableOfContents Collect(const Text& address) {
     return CollectTableOfContents(address, controls);
 }
 
-Text Page(const Text& title, const Text& body) {
-    return "<html><head><meta charset=\"gbk\"><title>" + title + "</title></head><body>" + body +
-           "</body></html>";
-}
-
-Text Anchor(const std::string& path, const char* caption) {
-    return "<a href=\"" + path + "\">" + Gbk(caption) + "</a>\r\n";
-}
-
 // Three chapter links under `prefix`, numbered from `first`, of one length.
-Text ChapterAnchors(const std::string& prefix, int first) {
-    Text anchors;
+std::vector<TocLink> ChapterLinks(const std::string& prefix, int first) {
+    std::vector<TocLink> links;
     for (int number = first; number < first + 3; ++number) {
-        anchors += "<a href=\"" + prefix + std::to_string(100000 + number) + ".html\">" +
-                   testing::ChapterTitle(number) + "</a>\r\n";
+        links.push_back(
+            {prefix + std::to_string(100000 + number) + ".html", testing::ChapterTitle(number)});
     }
-    return anchors;
+    return links;
 }
 
 // One site for the fixture pages; each test adds pages under paths of its own.
@@ -74,7 +69,7 @@ class BookTitleTest : public TableOfContentsTest,
 
 TEST_P(BookTitleTest, pageTitle_givesTheLeadingRunWithoutTitleWords) {
     const std::string path = std::string("/title/") + GetParam().name + "/";
-    addPage(path, Page(Gbk(GetParam().title), ChapterAnchors("/t/", 1)));
+    addPage(path, TocPage(GetParam().title, ChapterLinks("/t/", 1)));
     EXPECT_EQ(ConvertGbkToUtf8(Collect(url(path)).bookTitle), GetParam().expected);
 }
 
@@ -89,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableOfContentsTest, titleOverTwoLines_isEmpty) {
-    addPage("/title/two-lines/", Page(Gbk("某书\r\n最新章节"), ChapterAnchors("/t/", 1)));
+    addPage("/title/two-lines/", TocPage("某书\r\n最新章节", ChapterLinks("/t/", 1)));
     EXPECT_EQ(Collect(url("/title/two-lines/")).bookTitle, "");
 }
 
@@ -160,18 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Books, DemoBookTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableOfContentsTest, nextPageCycle_endsAfterEachPageOnce) {
-    addPage("/cycle/1/",
-            Page(Gbk("环书"), ChapterAnchors("/cycle/c/", 1) + Anchor("/cycle/2/", "下一页")));
-    addPage("/cycle/2/",
-            Page(Gbk("环书"), ChapterAnchors("/cycle/c/", 4) + Anchor("/cycle/1/", "下一页")));
+    addPage("/cycle/1/", TocPage("环书", ChapterLinks("/cycle/c/", 1), "/cycle/2/"));
+    addPage("/cycle/2/", TocPage("环书", ChapterLinks("/cycle/c/", 4), "/cycle/1/"));
     const TableOfContents toc = Collect(url("/cycle/1/"));
     EXPECT_EQ(toc.urls.size(), 6u);
     EXPECT_EQ(toc.urls.back(), url("/cycle/c/100006.html"));
 }
 
 TEST_F(TableOfContentsTest, lastPageLinkingToItself_ends) {
-    addPage("/self/",
-            Page(Gbk("自书"), ChapterAnchors("/self/c/", 1) + Anchor("/self/", "下一页")));
+    addPage("/self/", TocPage("自书", ChapterLinks("/self/c/", 1), "/self/"));
     EXPECT_EQ(Collect(url("/self/")).urls.size(), 3u);
 }
 
@@ -180,9 +172,8 @@ TEST_F(TableOfContentsTest, endlessChainOfNewPages_stopsAtThePageLimit) {
     constexpr int kPages = 1005;
     for (int page = 1; page <= kPages; ++page) {
         const std::string next = "/endless/" + std::to_string(page + 1) + "/";
-        addPage(
-            "/endless/" + std::to_string(page) + "/",
-            Page(Gbk("长书"), ChapterAnchors("/endless/c/", page * 3) + Anchor(next, "下一页")));
+        addPage("/endless/" + std::to_string(page) + "/",
+                TocPage("长书", ChapterLinks("/endless/c/", page * 3), next));
     }
     EXPECT_EQ(Collect(url("/endless/1/")).urls.size(), 3000u);
 }

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "tests/support/gate.h"
 #include "tests/support/local_server.h"
 #include "tests/support/read_file.h"
+#include "tests/support/toc_page.h"
 #include "web/init_web.h"
 #include "window_fixture.h"
 
@@ -27,6 +29,8 @@ namespace {
 
 using testing::ChapterBody;
 using testing::ChapterPage;
+using testing::TocLink;
+using testing::TocPage;
 
 const char kGbkHtml[] = "text/html; charset=gbk";
 
@@ -38,17 +42,15 @@ std::string ChapterNumber(int chapter) {
 const char* const kChapterNames[] = {"第一章", "第二章", "第三章", "第四章",
                                      "第五章", "第六章", "第七章", "第八章"};
 
-// Chapters first..last of a table-of-contents page, and its "下一页" link when `next` is set.
-std::string TocPage(int first, int last, const std::string& next) {
-    Text page = Gbk("<html><head><title>测试书最新章节_小站</title></head><body><ul>");
+// A table-of-contents page of the book listing chapters first..last, and its "下一页" link
+// when `next` is set.
+std::string BookTocPage(int first, int last, const std::string& next) {
+    std::vector<TocLink> links;
     for (int chapter = first; chapter <= last; ++chapter) {
-        page += "<li><a href=\"/b/1/" + ChapterNumber(chapter) + ".html\">" +
-                Gbk(kChapterNames[chapter - 1]) + "</a></li>";
+        links.push_back(
+            {"/b/1/" + ChapterNumber(chapter) + ".html", Gbk(kChapterNames[chapter - 1])});
     }
-    if (!next.empty()) {
-        page += "<a href=\"" + next + Gbk("\">下一页</a>");
-    }
-    return page + "</ul></body></html>";
+    return TocPage("测试书最新章节_小站", links, next);
 }
 
 } // namespace
@@ -85,11 +87,11 @@ class WiringTest : public QObject {
     void serveBook() {
         httplib::Server& server = m_server->server();
         server.Get("/b/1/", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(TocPage(1, 4, "/b/1/index_page_2.html"), kGbkHtml);
+            response.set_content(BookTocPage(1, 4, "/b/1/index_page_2.html"), kGbkHtml);
         });
         server.Get("/b/1/index_page_2.html",
                    [](const httplib::Request&, httplib::Response& response) {
-                       response.set_content(TocPage(5, 8, ""), kGbkHtml);
+                       response.set_content(BookTocPage(5, 8, ""), kGbkHtml);
                    });
         server.Get(R"(/b/1/10(\d\d)\.html)",
                    [this](const httplib::Request& request, httplib::Response& response) {

@@ -13,44 +13,32 @@
 #include "core/shared_state.h"
 #include "core/text_rules.h"
 #include "tests/support/chapter_fixture.h"
+#include "tests/support/continuation_links.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
-#include "web/init_web.h"
+#include "tests/web/fetch_test_support.h"
 
 namespace quill {
 namespace {
 
-class WebEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { InitWeb(); }
-};
+using testing::ContinueButton;
+using testing::NextChapterLink;
+using testing::NextPageLink;
 
-const auto* const kWebEnvironment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);
-
-// A page whose head declares `charset`, around `body`, both written as UTF-8 here.
+// A page whose head declares `charset`, around `body`; its markup is ASCII, so the page is in
+// the encoding of `body`.
 std::string PageMarkup(const std::string& body, const std::string& charset = "gbk") {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
            "\"></head><body>\r\n" + body + "\r\n</body></html>";
 }
 
-Text GbkPage(const std::string& body) {
-    return Gbk(PageMarkup(body).c_str());
+// A GBK page of `text`, written as UTF-8 here, then `after` (links), in code page 936 already.
+Text GbkPage(const std::string& text, const Text& after = {}) {
+    return PageMarkup(Gbk(text.c_str()) + after);
 }
 
 std::string Block(const std::string& text) {
     return "<div id=\"content\">" + text + "</div>";
-}
-
-std::string NextPage(const std::string& path) {
-    return "<a href=\"" + path + "\">下一页</a>";
-}
-
-std::string NextChapter(const std::string& path) {
-    return "<a href=\"" + path + "\">下一章</a>";
-}
-
-std::string ContinueButton(const std::string& path) {
-    return "<a href=\"" + path + "\" class=\"ldgbtn\">本章未完点击此处继续阅读</a>";
 }
 
 std::string PercentEncoded(const std::string& bytes) {
@@ -68,6 +56,7 @@ std::string PercentEncoded(const std::string& bytes) {
 class ChapterTextTest : public ::testing::Test {
   protected:
     ChapterTextTest() {
+        testing::InitWebOnce();
         m_server.server().Get(".*",
                               [this](const httplib::Request& request, httplib::Response& response) {
                                   answer(request.path, response);
@@ -135,8 +124,8 @@ class ChapterTextTest : public ::testing::Test {
 };
 
 TEST_F(ChapterTextTest, severalPages_joinTheirMainBlocksByLines) {
-    serve("/c/1.html", GbkPage("<div class=\"nav\">目录</div>" + Block("甲甲<br><br>乙乙") +
-                               NextPage("/c/1_2.html")));
+    serve("/c/1.html", GbkPage("<div class=\"nav\">目录</div>" + Block("甲甲<br><br>乙乙"),
+                               NextPageLink("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("<p>丙</p>")));
     listRows({"/c/1.html"});
     // The closing paragraph mark of the last page leaves its line break.
@@ -150,7 +139,8 @@ TEST_F(ChapterTextTest, equalHanCounts_keepTheEarlierBlock) {
 }
 
 TEST_F(ChapterTextTest, bothContinuationLinks_nextPageIsPreferred) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/9.html") + NextPage("/c/1_2.html")));
+    serve("/c/1.html",
+          GbkPage(Block("甲"), NextChapterLink("/c/9.html") + NextPageLink("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block("乙")));
     serve("/c/9.html", GbkPage(Block("丙")));
     listRows({"/c/1.html"});
@@ -159,7 +149,7 @@ TEST_F(ChapterTextTest, bothContinuationLinks_nextPageIsPreferred) {
 }
 
 TEST_F(ChapterTextTest, linkWithQuery_endsTheChapter) {
-    serve("/c/1.html", GbkPage(Block("甲") + "<a href=\"/c/1_2.html?p=2\">下一页</a>"));
+    serve("/c/1.html", GbkPage(Block("甲"), NextPageLink("/c/1_2.html?p=2")));
     serve("/c/1_2.html", GbkPage(Block("乙")));
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), Gbk("甲"));
@@ -167,7 +157,7 @@ TEST_F(ChapterTextTest, linkWithQuery_endsTheChapter) {
 }
 
 TEST_F(ChapterTextTest, nextPageLinkIntoTheNextRow_endsTheChapter) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/2.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextPageLink("/c/2.html")));
     serve("/c/2.html", GbkPage(Block("乙")));
     listRows({"/c/1.html", "/c/2.html"});
     EXPECT_EQ(extract(0), Gbk("甲"));
@@ -175,16 +165,16 @@ TEST_F(ChapterTextTest, nextPageLinkIntoTheNextRow_endsTheChapter) {
 }
 
 TEST_F(ChapterTextTest, nextChapterLinkOutsideTheNextRow_isFollowed) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/1_2.html")));
-    serve("/c/1_2.html", GbkPage(Block("乙") + NextChapter("/c/2.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextChapterLink("/c/1_2.html")));
+    serve("/c/1_2.html", GbkPage(Block("乙"), NextChapterLink("/c/2.html")));
     serve("/c/2.html", GbkPage(Block("丙")));
     listRows({"/c/1.html", "/c/2.html"});
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
 }
 
 TEST_F(ChapterTextTest, lastRow_followsEveryLink) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextChapter("/c/2.html")));
-    serve("/c/2.html", GbkPage(Block("乙") + NextChapter("/c/3.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextChapterLink("/c/2.html")));
+    serve("/c/2.html", GbkPage(Block("乙"), NextChapterLink("/c/3.html")));
     serve("/c/3.html", GbkPage(Block("丙")));
     listRows({"/c/1.html", "/c/2.html"});
     EXPECT_EQ(extract(1), Gbk("乙\r\n丙"));
@@ -193,8 +183,8 @@ TEST_F(ChapterTextTest, lastRow_followsEveryLink) {
 class ContinueButtonTest : public ChapterTextTest {
   protected:
     ContinueButtonTest() {
-        serve("/c/1.html", GbkPage(Block("甲") + ContinueButton("/c/1_2.html")));
-        serve("/c/1_2.html", GbkPage(Block("乙") + ContinueButton("/c/1_3.html")));
+        serve("/c/1.html", GbkPage(Block("甲"), ContinueButton("/c/1_2.html")));
+        serve("/c/1_2.html", GbkPage(Block("乙"), ContinueButton("/c/1_3.html")));
         serve("/c/1_3.html", GbkPage(Block("丙")));
         listRows({"/c/1.html"});
     }
@@ -211,7 +201,8 @@ TEST_F(ContinueButtonTest, rewriteOff_leavesTheButtonAlone) {
 }
 
 TEST_F(ChapterTextTest, utfFirstPage_convertsEveryContinuationPage) {
-    serve("/c/1.html", PageMarkup(Block("甲") + NextPage("/c/1_2.html"), "utf-8"));
+    serve("/c/1.html",
+          PageMarkup(Block("甲") + ConvertGbkToUtf8(NextPageLink("/c/1_2.html")), "utf-8"));
     // Declares gbk, yet is UTF-8 like the first page.
     serve("/c/1_2.html", PageMarkup(Block("乙"), "gbk"));
     listRows({"/c/1.html"});
@@ -221,7 +212,7 @@ TEST_F(ChapterTextTest, utfFirstPage_convertsEveryContinuationPage) {
 class PreprocessTest : public ChapterTextTest {
   protected:
     PreprocessTest() {
-        serve("/c/1.html", GbkPage(Layout("甲", "乙丙") + NextPage("/c/1_2.html")));
+        serve("/c/1.html", GbkPage(Layout("甲", "乙丙"), NextPageLink("/c/1_2.html")));
         serve("/c/1_2.html", GbkPage(Layout("丁", "戊己")));
         listRows({"/c/1.html"});
     }
@@ -250,7 +241,7 @@ TEST_F(ChapterTextTest, transcodeTicked_percentDecodesThePage) {
 }
 
 TEST_F(ChapterTextTest, transcodeBox_isReadAgainForEveryPage) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/1_2.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextPageLink("/c/1_2.html")));
     serve("/c/1_2.html", GbkPage(Block(PercentEncoded("乙"))),
           [this] { m_controls.setTranscode(true); });
     listRows({"/c/1.html"});
@@ -258,8 +249,8 @@ TEST_F(ChapterTextTest, transcodeBox_isReadAgainForEveryPage) {
 }
 
 TEST_F(ChapterTextTest, chainBackToAFetchedPage_ends) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/1_2.html")));
-    serve("/c/1_2.html", GbkPage(Block("乙") + NextPage("/c/1.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextPageLink("/c/1_2.html")));
+    serve("/c/1_2.html", GbkPage(Block("乙"), NextPageLink("/c/1.html")));
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
     EXPECT_EQ(requests("/c/1.html"), 1);
@@ -271,8 +262,8 @@ TEST_F(ChapterTextTest, endlessChain_stopsAtThePageLimit) {
     for (int page = 1; page <= kServed; ++page) {
         const std::string number = std::to_string(page);
         serve("/r/" + number + ".html",
-              GbkPage(Block("第" + number + "页") +
-                      NextPage("/r/" + std::to_string(page + 1) + ".html")));
+              GbkPage(Block("第" + number + "页"),
+                      NextPageLink("/r/" + std::to_string(page + 1) + ".html")));
     }
     listRows({"/r/1.html"});
     const TextArray lines = SplitText(extract(0).value_or(""), "\r\n");
@@ -288,7 +279,7 @@ TEST_F(ChapterTextTest, unreachableFirstPage_givesNothing) {
 
 // A chapter comes whole or not at all: the first page alone is never taken for the chapter.
 TEST_F(ChapterTextTest, unreachableContinuation_givesNothing) {
-    serve("/c/1.html", GbkPage(Block("甲") + NextPage("/c/missing.html")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextPageLink("/c/missing.html")));
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), std::nullopt);
     EXPECT_EQ(requests("/c/missing.html"), 1);
@@ -317,7 +308,7 @@ TEST_F(ChapterTextTest, sixThreads_extractTheirOwnChapters) {
         const int chapter = testing::ChapterOfRow(row);
         const std::string base = "/c/" + std::to_string(chapter);
         const std::string title = ConvertGbkToUtf8(testing::ChapterTitle(chapter));
-        serve(base + ".html", GbkPage(Block(title + "甲") + NextPage(base + "_2.html")));
+        serve(base + ".html", GbkPage(Block(title + "甲"), NextPageLink(base + "_2.html")));
         serve(base + "_2.html", GbkPage(Block("乙")));
         paths.push_back(base + ".html");
     }

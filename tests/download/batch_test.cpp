@@ -207,8 +207,8 @@ TEST_F(BatchTest, secondBatchAfterTheListWasRebuilt_fetchesEveryRowAgain) {
 
 TEST_F(BatchTest, unwritableOutput_isReportedAndNoRowMarkedDone) {
     // A parent that is a regular file stops even root from writing.
-    std::ofstream(m_root / "plain-file") << "x";
-    m_context.outputDirectory = m_root / "plain-file" / "output";
+    std::ofstream(m_root.path() / "plain-file") << "x";
+    m_context.outputDirectory = m_root.path() / "plain-file" / "output";
     listChapters(3);
 
     ASSERT_TRUE(runBatch());

@@ -6,20 +6,9 @@
 #include <thread>
 
 #include "core/codepage.h"
-#include "web/init_web.h"
 
 namespace quill::testing {
 namespace {
-
-void InitWebOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { InitWeb(); });
-}
-
-std::filesystem::path MakeTempRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-download-XXXXXX");
-    return mkdtemp(pattern.data());
-}
 
 int NumberIn(const httplib::Request& request) {
     return std::atoi(request.matches[1].str().c_str());
@@ -27,7 +16,7 @@ int NumberIn(const httplib::Request& request) {
 
 } // namespace
 
-DownloadTest::DownloadTest() : m_root(MakeTempRoot()), m_output(m_root / "output") {
+DownloadTest::DownloadTest() : m_output(m_root.path() / "output") {
     InitWebOnce();
     std::filesystem::create_directory(m_output);
     m_context.outputDirectory = m_output;
@@ -77,8 +66,6 @@ DownloadTest::~DownloadTest() {
     m_gate.open();
     waitForIdleWorkers(); // a failed test may leave a batch behind
     m_server.stop();
-    std::error_code error;
-    std::filesystem::remove_all(m_root, error);
 }
 
 void DownloadTest::listChapters(int count, const std::string& route) {

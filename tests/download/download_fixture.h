@@ -16,6 +16,7 @@
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
@@ -56,7 +57,7 @@ class DownloadTest : public ::testing::Test {
     std::filesystem::path bookPath() const { return m_output / (m_bookName + ".txt"); }
 
     ScopedFetchLimits m_limits{QuickRetryLimits()};
-    std::filesystem::path m_root;
+    ScratchDirectory m_root;
     std::filesystem::path m_output;
     std::string m_bookName = "测试之书"; // UTF-8, as the file system sees it
     SharedState m_state;

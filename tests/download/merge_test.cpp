@@ -69,7 +69,7 @@ TEST_F(MergeTest, titleWithParentDirectory_staysInTheOutputDirectory) {
 
     MergeBook(m_context);
 
-    EXPECT_FALSE(std::filesystem::exists(m_root / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_root.path() / "escaped.txt"));
     EXPECT_EQ(ReadFile(m_output / ".._escaped.txt"), "../escaped\r\n");
 }
 

@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/faults/fault_batch.h"
+#include "tests/support/continuation_links.h"
 
 namespace quill::testing {
 namespace {
@@ -158,10 +159,6 @@ INSTANTIATE_TEST_SUITE_P(NextChapter, ChainFaultTest, ::testing::ValuesIn(NextCh
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(MixedCharsets, ChainFaultTest, ::testing::ValuesIn(MixedCharsetCases()),
                          CaseName);
-
-Text ContinueButton(const std::string& path) {
-    return "<a href=\"" + path + "\" class=\"ldgbtn\">" + Gbk("本章未完点击此处继续阅读") + "</a>";
-}
 
 // The viewer's extraction turns the continue button into a link; the cycle behind it still
 // ends.

@@ -16,6 +16,7 @@ const char kBookName[] = "故障之书";
 } // namespace
 
 FaultBatchTest::FaultBatchTest() {
+    InitWebOnce();
     m_context.outputDirectory = m_root.path() / "output";
     std::filesystem::create_directory(m_context.outputDirectory);
     m_state.BookTitle = ConvertUtf8ToGbk(kBookName);

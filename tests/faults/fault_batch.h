@@ -12,7 +12,7 @@
 #include "tests/support/gate.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/read_file.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/wait_until.h"
 #include "tests/web/fetch_test_support.h"
 
@@ -43,7 +43,7 @@ class FaultBatchTest : public ::testing::Test {
     std::filesystem::path bookPath() const;
 
     ScopedFetchLimits m_limits{FaultLimits()};
-    TempDirectory m_root;
+    ScratchDirectory m_root;
     SharedState m_state;
     MemoryControls m_controls;
     DownloadContext m_context{m_state, m_controls, {}};

@@ -1,26 +1,12 @@
 #include "fault_site.h"
 
 #include <future>
-#include <gtest/gtest.h>
 #include <thread>
 
-#include "core/codepage.h"
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_limits.h"
-#include "web/init_web.h"
 
 namespace quill::testing {
-namespace {
-
-// The HTTP library is set up once per test program, before any test fetches.
-class WebEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { InitWeb(); }
-};
-
-const auto* const kWebEnvironment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);
-
-} // namespace
 
 FetchLimits FaultLimits() {
     FetchLimits limits = QuickRetryLimits();
@@ -79,14 +65,6 @@ RawReply UndeclaredLengthReply(const std::string& body) {
 
 RawReply RedirectReply(const std::string& location) {
     return HttpReply(302, "", {"Location: " + location});
-}
-
-Text NextPageLink(const std::string& path) {
-    return "<a href=\"" + path + "\">" + Gbk("下一页") + "</a>";
-}
-
-Text NextChapterLink(const std::string& path) {
-    return "<a href=\"" + path + "\">" + Gbk("下一章") + "</a>";
 }
 
 bool ReturnsInTime(const std::function<void()>& call, FaultSite& site) {

@@ -68,10 +68,6 @@ RawReply CutReply(const RawReply& reply, std::size_t kept, RawReply::Ending endi
 RawReply UndeclaredLengthReply(const std::string& body);
 RawReply RedirectReply(const std::string& location);
 
-// A "下一页" or "下一章" link to `path`.
-Text NextPageLink(const std::string& path);
-Text NextChapterLink(const std::string& path);
-
 // Runs `call` on a thread of its own; when it has not returned within kHangBound, the site is
 // stopped, which ends every chain of fetches, and the call is waited for. True when it returned
 // in time.

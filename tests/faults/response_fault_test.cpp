@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "tests/faults/fault_batch.h"
+#include "tests/support/continuation_links.h"
 
 namespace quill::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "core/codepage.h"
 #include "tests/faults/fault_site.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/toc_page.h"
 #include "tests/web/fetch_test_support.h"
 
 namespace quill::testing {
@@ -26,18 +27,14 @@ std::string ChapterPath(int n) {
     return "/c/" + std::to_string(n) + ".html";
 }
 
-// A table-of-contents page listing chapters `first` to `last`, with a "下一页" link to `next`
-// unless it is empty.
-std::string TocPage(int first, int last, const std::string& next = {}) {
-    std::string page = "<html><head><meta charset=\"gbk\"><title>" + Gbk("故障之书最新章节") +
-                       "</title></head><body>\r\n";
+// A table-of-contents page of the book listing chapters `first` to `last`, with a "下一页" link
+// to `next` unless it is empty.
+std::string BookTocPage(int first, int last, const std::string& next = {}) {
+    std::vector<TocLink> links;
     for (int n = first; n <= last; ++n) {
-        page += "<a href=\"" + ChapterPath(n) + "\">" + ChapterTitle(n) + "</a>\r\n";
+        links.push_back({ChapterPath(n), ChapterTitle(n)});
     }
-    if (!next.empty()) {
-        page += NextPageLink(next) + "\r\n";
-    }
-    return page + "</body></html>";
+    return TocPage("故障之书最新章节", links, next);
 }
 
 struct TocCase {
@@ -59,13 +56,13 @@ std::ostream& operator<<(std::ostream& out, const TocCase& testCase) {
 // The first page lists chapters 1 to 5 and leads to the second page, which answers so.
 std::function<void(FaultSite&)> SecondPageAnswers(const RawReply& reply) {
     return [reply](FaultSite& site) {
-        site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
+        site.servePage(kFirstPage, BookTocPage(1, 5, kSecondPage));
         site.serve(kSecondPage, reply);
     };
 }
 
 RawReply HalfTocPage(Ending ending) {
-    const std::string page = TocPage(6, 10);
+    const std::string page = BookTocPage(6, 10);
     const RawReply whole = HttpReply(200, page);
     return CutReply(whole, whole.bytes.size() - page.size() / 2, ending);
 }
@@ -75,21 +72,21 @@ std::vector<TocCase> CycleCases() {
     return {
         {"LastPageLinksToItself",
          [](FaultSite& site) {
-             site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
-             site.servePage(kSecondPage, TocPage(6, 10, kSecondPage));
+             site.servePage(kFirstPage, BookTocPage(1, 5, kSecondPage));
+             site.servePage(kSecondPage, BookTocPage(6, 10, kSecondPage));
          },
          10, Gbk("故障之书"), 2},
         {"SecondPageLinksBackToTheFirst",
          [](FaultSite& site) {
-             site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
-             site.servePage(kSecondPage, TocPage(6, 10, kFirstPage));
+             site.servePage(kFirstPage, BookTocPage(1, 5, kSecondPage));
+             site.servePage(kSecondPage, BookTocPage(6, 10, kFirstPage));
          },
          10, Gbk("故障之书"), 2},
         {"ThirdPageLinksBackToTheSecond",
          [](FaultSite& site) {
-             site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
-             site.servePage(kSecondPage, TocPage(6, 10, kThirdPage));
-             site.servePage(kThirdPage, TocPage(11, 15, kSecondPage));
+             site.servePage(kFirstPage, BookTocPage(1, 5, kSecondPage));
+             site.servePage(kSecondPage, BookTocPage(6, 10, kThirdPage));
+             site.servePage(kThirdPage, BookTocPage(11, 15, kSecondPage));
          },
          15, Gbk("故障之书"), 3},
     };
@@ -110,8 +107,8 @@ std::vector<TocCase> SecondPageFaultCases() {
         {"SecondPageNotFound", SecondPageAnswers(HttpReply(404, Gbk("页面不存在"))), 5,
          Gbk("故障之书"), 2, 2},
         {"SecondPageAboveTheCap",
-         SecondPageAnswers(UndeclaredLengthReply(TocPage(6, 10) + std::string(kBodyCap, ' '))), 5,
-         Gbk("故障之书"), 2, 2},
+         SecondPageAnswers(UndeclaredLengthReply(BookTocPage(6, 10) + std::string(kBodyCap, ' '))),
+         5, Gbk("故障之书"), 2, 2},
         {"SecondPageRedirectsToItself", SecondPageAnswers(RedirectReply(kSecondPage)), 5,
          Gbk("故障之书"), 2 + kMaxRedirects, 2},
         {"FirstPageStalls",
@@ -143,21 +140,24 @@ std::vector<TocCase> RecoveredPageCases() {
         };
     };
     const auto tocPages = [](FaultSite& site) {
-        site.servePage(kFirstPage, TocPage(1, 5, kSecondPage));
-        site.servePage(kSecondPage, TocPage(6, 10));
+        site.servePage(kFirstPage, BookTocPage(1, 5, kSecondPage));
+        site.servePage(kSecondPage, BookTocPage(6, 10));
     };
     return {
         {"SecondPageBusyOnce",
-         both(tocPages, failsOnce(kSecondPage, HttpReply(503, Gbk("服务器繁忙")), TocPage(6, 10))),
+         both(tocPages,
+              failsOnce(kSecondPage, HttpReply(503, Gbk("服务器繁忙")), BookTocPage(6, 10))),
          10, Gbk("故障之书"), 3},
         {"FirstPageResetOnce",
-         both(tocPages, failsOnce(kFirstPage, {"", Ending::Reset}, TocPage(1, 5, kSecondPage))), 10,
-         Gbk("故障之书"), 3},
+         both(tocPages, failsOnce(kFirstPage, {"", Ending::Reset}, BookTocPage(1, 5, kSecondPage))),
+         10, Gbk("故障之书"), 3},
     };
 }
 
 class TocFaultTest : public ::testing::TestWithParam<TocCase> {
   protected:
+    TocFaultTest() { InitWebOnce(); }
+
     ScopedFetchLimits m_limits{FaultLimits()};
     MemoryControls m_controls;
     FaultSite m_site;

@@ -4,7 +4,7 @@
 
 #include "tests/support/free_port.h"
 #include "tests/support/raw_server.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/test_certificates.h"
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_limits.h"
@@ -100,8 +100,8 @@ std::ostream& operator<<(std::ostream& out, const CertificateCase& c) {
 class RejectedCertificateTest : public ::testing::TestWithParam<CertificateCase> {};
 
 TEST_P(RejectedCertificateTest, rejectedCertificate_givesTheEmptyResult) {
-    testing::TempDirectory served;
-    testing::TempDirectory other;
+    testing::ScratchDirectory served;
+    testing::ScratchDirectory other;
     const testing::TestCertificates certificates =
         testing::MakeTestCertificates(served.path(), GetParam().subjectAltName);
     const testing::TestCertificates stranger = testing::MakeTestCertificates(other.path());

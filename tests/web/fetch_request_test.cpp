@@ -5,7 +5,7 @@
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "tests/support/raw_server.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/test_certificates.h"
 #include "tests/web/fetch_test_support.h"
 #include "web/fetch_limits.h"
@@ -60,7 +60,7 @@ class DefaultRequestTest : public ::testing::TestWithParam<SchemeCase> {
         m_server.emplace(&Page, identity);
     }
 
-    testing::TempDirectory m_dir;
+    testing::ScratchDirectory m_dir;
     std::optional<testing::ScopedFetchLimits> m_limits;
     std::optional<RawServer> m_server;
 };
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RedirectTest, plainToSecureRedirect_isFollowedSilently) {
-    testing::TempDirectory dir;
+    testing::ScratchDirectory dir;
     const testing::TestCertificates certificates = testing::MakeTestCertificates(dir.path());
     FetchLimits limits;
     limits.caFile = certificates.authorityFile;

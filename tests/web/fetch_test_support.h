@@ -1,11 +1,20 @@
 #pragma once
 
+#include <mutex>
 #include <string_view>
 
 #include "core/text.h"
 #include "web/fetch_limits.h"
+#include "web/init_web.h"
 
 namespace quill::testing {
+
+// Sets up the HTTP library the first time a test program calls it, before any of its tests
+// fetches; later calls do nothing.
+inline void InitWebOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { InitWeb(); });
+}
 
 // Limits for the length of one test; the ones before come back after it.
 class ScopedFetchLimits final {

@@ -5,13 +5,14 @@
 namespace quill::testing {
 
 // A fresh directory under the system's temporary directory, removed with its content by the
-// destructor.
-class TempDirectory final {
+// destructor. Named apart from the download library's TempDirectory, where workers store
+// chapters.
+class ScratchDirectory final {
   public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
 

@@ -1,4 +1,4 @@
-#include "temp_directory.h"
+#include "scratch_directory.h"
 
 #include <cstdlib>
 #include <string>
@@ -6,14 +6,14 @@
 
 namespace quill::testing {
 
-TempDirectory::TempDirectory() {
+ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quill-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
         m_path = pattern;
     }
 }
 
-TempDirectory::~TempDirectory() {
+ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
     if (!m_path.empty()) {
         std::filesystem::remove_all(m_path, ignored);
