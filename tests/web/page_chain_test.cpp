@@ -5,7 +5,7 @@
 namespace quill {
 namespace {
 
-TEST(PageChain, AdmitsEachAddressOnce) {
+TEST(PageChain, repeatedAddress_isAdmittedOnlyTheFirstTime) {
     PageChain chain(10);
     EXPECT_TRUE(chain.admit("http://h/1"));
     EXPECT_TRUE(chain.admit("http://h/2"));
@@ -14,7 +14,7 @@ TEST(PageChain, AdmitsEachAddressOnce) {
     EXPECT_TRUE(chain.admit("http://h/3"));
 }
 
-TEST(PageChain, AdmitsNoMoreThanItsPageLimitInAll) {
+TEST(PageChain, addressBeyondThePageLimit_isRefused) {
     PageChain chain(3);
     EXPECT_TRUE(chain.admit("http://h/1"));
     EXPECT_TRUE(chain.admit("http://h/2"));
@@ -22,7 +22,7 @@ TEST(PageChain, AdmitsNoMoreThanItsPageLimitInAll) {
     EXPECT_FALSE(chain.admit("http://h/4"));
 }
 
-TEST(PageChain, RefusedAddressIsNotCounted) {
+TEST(PageChain, refusedAddress_isNotCountedAgainstTheLimit) {
     PageChain chain(2);
     EXPECT_TRUE(chain.admit("http://h/1"));
     EXPECT_FALSE(chain.admit("http://h/1"));
