@@ -168,9 +168,13 @@ std::size_t TotalBytes(const TextArray& pages) {
     return bytes;
 }
 
+bool HoldsText(const Text& text, const Text& piece) {
+    return FindText(text, piece) != -1;
+}
+
 bool HoldsEveryPart(const Text& text, int chapter) {
     for (int part = 0; part < kPartsPerChapter; ++part) {
-        if (FindText(text, FirstParagraph(chapter, part)) == -1) {
+        if (!HoldsText(text, FirstParagraph(chapter, part))) {
             return false;
         }
     }
@@ -241,10 +245,31 @@ void BM_FetchThreePages(benchmark::State& bench) {
 }
 BENCHMARK(BM_FetchThreePages)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The chapter and part that page `index` of the site's pages belongs to.
+struct PagePlace {
+    int chapter;
+    int part;
+};
+
+PagePlace PlaceOf(std::size_t index) {
+    return {Site().rows()[index / kPartsPerChapter], static_cast<int>(index % kPartsPerChapter)};
+}
+
 // Runs `part` over the three pages of a chapter, chapter after chapter; `pages` holds the
-// pages in the form `part` takes.
-template <typename Page, typename Part>
-void OverThreePages(benchmark::State& bench, const std::vector<Page>& pages, Part part) {
+// pages in the form `part` takes. Before the timing, `gaveItsWork` checks what `part` gives for
+// every page, so that a step that skipped its work cannot report a figure.
+template <typename Page, typename Part, typename Check>
+void OverThreePages(benchmark::State& bench, const std::vector<Page>& pages, Part part,
+                    Check gaveItsWork) {
+    if (!Ready(bench)) {
+        return;
+    }
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (!gaveItsWork(part(pages[index]), PlaceOf(index))) {
+            bench.SkipWithError("the step did not give what the page holds");
+            return;
+        }
+    }
     std::size_t next = 0;
     for (auto _ : bench) {
         for (int page = 0; page < kPartsPerChapter; ++page) {
@@ -269,29 +294,46 @@ const std::vector<Subject>& PageSubjects() {
 }
 
 void BM_ConvertPage(benchmark::State& bench) {
-    OverThreePages(bench, Site().pages(), [](const Text& page) { return Subject(page); });
+    OverThreePages(
+        bench, Site().pages(), [](const Text& page) { return Subject(page); },
+        [](const Subject& subject, PagePlace place) {
+            return HoldsText(subject.ToText(), FirstParagraph(place.chapter, place.part));
+        });
 }
 BENCHMARK(BM_ConvertPage)->Unit(benchmark::kMicrosecond);
 
 void BM_HasUtfCharset(benchmark::State& bench) {
-    OverThreePages(bench, PageSubjects(), [](const Subject& page) { return HasUtfCharset(page); });
+    OverThreePages(
+        bench, PageSubjects(), [](const Subject& page) { return HasUtfCharset(page); },
+        [](bool utf, PagePlace) { return !utf; });
 }
 BENCHMARK(BM_HasUtfCharset)->Unit(benchmark::kMicrosecond);
 
 void BM_ChooseMainBlock(benchmark::State& bench) {
-    OverThreePages(bench, PageSubjects(),
-                   [](const Subject& page) { return ChooseMainBlock(page); });
+    OverThreePages(
+        bench, PageSubjects(), [](const Subject& page) { return ChooseMainBlock(page); },
+        [](const Text& block, PagePlace place) {
+            return HoldsText(block, FirstParagraph(place.chapter, place.part));
+        });
 }
 BENCHMARK(BM_ChooseMainBlock)->Unit(benchmark::kMicrosecond);
 
 void BM_FindContinuationLink(benchmark::State& bench) {
-    OverThreePages(bench, PageSubjects(),
-                   [](const Subject& page) { return FindContinuationLink(page); });
+    // The first two pages of a three-page chapter link to their next page.
+    OverThreePages(
+        bench, PageSubjects(), [](const Subject& page) { return FindContinuationLink(page); },
+        [](const Text& link, PagePlace place) {
+            return place.part + 1 == kPartsPerChapter || !link.empty();
+        });
 }
 BENCHMARK(BM_FindContinuationLink)->Unit(benchmark::kMicrosecond);
 
 void BM_CountHanCharsOfPage(benchmark::State& bench) {
-    OverThreePages(bench, PageSubjects(), [](const Subject& page) { return CountHanChars(page); });
+    OverThreePages(
+        bench, PageSubjects(), [](const Subject& page) { return CountHanChars(page); },
+        [](int count, PagePlace place) {
+            return count > CountHanChars(Subject(FirstParagraph(place.chapter, place.part)));
+        });
 }
 BENCHMARK(BM_CountHanCharsOfPage)->Unit(benchmark::kMicrosecond);
 
@@ -300,15 +342,24 @@ TextArray ChapterBlocks() {
     const std::vector<Subject>& pages = PageSubjects();
     TextArray chapters;
     for (std::size_t first = 0; first + 2 < pages.size(); first += kPartsPerChapter) {
-        chapters.push_back(ChooseMainBlock(pages[first]) + "\r\n" +
-                           ChooseMainBlock(pages[first + 1]) + "\r\n" +
-                           ChooseMainBlock(pages[first + 2]) + "\r\n");
+        chapters.push_back(ChooseMainBlock(pages[first]) + kCrLf +
+                           ChooseMainBlock(pages[first + 1]) + kCrLf +
+                           ChooseMainBlock(pages[first + 2]) + kCrLf);
     }
     return chapters;
 }
 
 void BM_HtmlToTextOfChapter(benchmark::State& bench) {
+    if (!Ready(bench)) {
+        return;
+    }
     const TextArray chapters = ChapterBlocks();
+    for (std::size_t index = 0; index < chapters.size(); ++index) {
+        if (!HoldsEveryPart(HtmlToText(chapters[index]), Site().rows()[index])) {
+            bench.SkipWithError("a chapter's text lost one of its pages");
+            return;
+        }
+    }
     std::size_t next = 0;
     for (auto _ : bench) {
         benchmark::DoNotOptimize(HtmlToText(chapters[next++ % chapters.size()]));
@@ -318,7 +369,15 @@ void BM_HtmlToTextOfChapter(benchmark::State& bench) {
 BENCHMARK(BM_HtmlToTextOfChapter)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaceholderFilters(benchmark::State& bench) {
+    if (!Ready(bench)) {
+        return;
+    }
+    // The placeholder rules match nothing: the text comes back whole.
     const Subject lines = HtmlToLines(ChapterBlocks().front());
+    if (ApplyFilterRules(lines, Site().controls()).ToText() != lines.ToText()) {
+        bench.SkipWithError("the placeholder rules changed the text");
+        return;
+    }
     for (auto _ : bench) {
         benchmark::DoNotOptimize(ApplyFilterRules(lines, Site().controls()));
     }
