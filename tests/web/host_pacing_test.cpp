@@ -188,7 +188,10 @@ TEST(HostPacingTest, siteThatAllowsThreeAtOnce_givesEveryPageWithFewRefusals) {
 
     EXPECT_EQ(ReadAll(site, 6, kPages), kPages);
 
-    EXPECT_LE(site.refused(), kPages / 20) << "of " << site.requests() << " requests";
+    // Unpaced, six readers draw over 400 refusals here. Paced, the first burst and each probe
+    // one step up cost a few; a busy machine that delays the answers adds probes, so the bound
+    // leaves room for twice the most seen (16).
+    EXPECT_LE(site.refused(), kPages / 10) << "of " << site.requests() << " requests";
 }
 
 } // namespace
