@@ -20,10 +20,10 @@ constexpr std::size_t kMaxPagesPerChapter = 200;
 
 // Page layouts whose div close tags would cut the text block short.
 Text Preprocess(Text page) {
-    page = ReplaceText(page, "</script></div></div>", " ");
-    page = ReplaceText(page, "></div>", " ");
-    page = ReplaceText(page, "</div>\r\n<table", "");
-    return ReplaceText(page, "</table>\r\n</div>", "");
+    page = ReplaceText(std::move(page), "</script></div></div>", " ");
+    page = ReplaceText(std::move(page), "></div>", " ");
+    page = ReplaceText(std::move(page), "</div>\r\n<table", "");
+    return ReplaceText(std::move(page), "</table>\r\n</div>", "");
 }
 
 // Turns a continue-reading button into a link the next-page pattern recognises.

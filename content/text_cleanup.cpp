@@ -33,9 +33,7 @@ const std::vector<Replacement>& MarkupReplacements() {
 
 Text ReplaceMarkup(Text text) {
     for (const auto& [from, to] : MarkupReplacements()) {
-        if (FindText(text, from) != -1) {
-            text = ReplaceText(text, from, to);
-        }
+        text = ReplaceText(std::move(text), from, to);
     }
     return text;
 }

@@ -98,15 +98,15 @@ bool ContainsText(const Text& text, const Text& needle) {
     return FindText(text, needle) != -1;
 }
 
-Text ReplaceText(const Text& text, const Text& from, const Text& to) {
-    if (from.empty()) {
+Text ReplaceText(Text text, const Text& from, const Text& to) {
+    std::size_t at = from.empty() ? Text::npos : FindOffset(text, from, 0, false);
+    if (at == Text::npos) {
         return text;
     }
     Text result;
     result.reserve(text.size());
     std::size_t done = 0;
-    for (std::size_t at = FindOffset(text, from, 0, false); at != Text::npos;
-         at = FindOffset(text, from, done, false)) {
+    for (; at != Text::npos; at = FindOffset(text, from, done, false)) {
         result.append(text, done, at - done);
         result += to;
         done = at + from.size();

@@ -19,8 +19,9 @@ int FindText(const Text& text, const Text& needle, int start = 1);
 int FindTextIgnoreCase(const Text& text, const Text& needle, int start = 1);
 bool ContainsText(const Text& text, const Text& needle);
 
-// Every occurrence of `from`, left to right, non-overlapping, replaced by `to`.
-Text ReplaceText(const Text& text, const Text& from, const Text& to);
+// Every occurrence of `from`, left to right, non-overlapping, replaced by `to`. A text without
+// `from` comes back as it was handed over, uncopied.
+Text ReplaceText(Text text, const Text& from, const Text& to);
 
 // Pieces between separators: empty pieces at the start and between adjacent separators are
 // kept, no empty piece follows a final separator, and an empty text gives no pieces.
