@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/delete_matches.h"
+#include "content/han_count.h"
 #include "core/codepage.h"
 #include "regex/regex_object.h"
 
@@ -27,25 +28,41 @@ Text MakePage(std::size_t bytes) {
     return page + "</body></html>\r\n";
 }
 
-void RunPattern(benchmark::State& state, const char* pattern) {
+// How often `needle` stands in `text`.
+int Occurrences(const Text& text, const Text& needle) {
+    int count = 0;
+    for (std::size_t at = text.find(needle); at != Text::npos; at = text.find(needle, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Times `pattern` over a page, which must give `expected(page)` matches: a search that gives
+// up early reports an error rather than a figure.
+void RunPattern(benchmark::State& state, const char* pattern, int (*expected)(const Text&)) {
     const Text page = MakePage(static_cast<std::size_t>(state.range(0)));
-    int matches = 0;
+    const int wanted = expected(page);
     for (auto _ : state) {
         RegexObject regex;
-        regex.Create(pattern, page);
-        matches = regex.MatchCount();
-        benchmark::DoNotOptimize(matches);
+        if (!regex.Create(pattern, page) || regex.MatchCount() != wanted) {
+            state.SkipWithError("the search did not find every match");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
-    state.counters["matches"] = matches;
+    state.counters["matches"] = wanted;
 }
 
 void BM_BlockPattern(benchmark::State& state) {
-    RunPattern(state, "<div.*?>([\\s\\S]*?)</div>|<span.*?>([\\s\\S]*?)</span>");
+    RunPattern(state, "<div.*?>([\\s\\S]*?)</div>|<span.*?>([\\s\\S]*?)</span>",
+               [](const Text& page) {
+                   return Occurrences(page, "</div>") + Occurrences(page, "</span>");
+               });
 }
 
 void BM_HanClass(benchmark::State& state) {
-    RunPattern(state, "[\\u4e00-\\u9fa5]");
+    RunPattern(state, "[\\u4e00-\\u9fa5]",
+               [](const Text& page) { return CountHanChars(Subject(page)); });
 }
 
 // About a megabyte: lines of twenty-five "a"s and a last line "b", on which `(a|aa)+b` tries
