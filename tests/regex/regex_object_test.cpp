@@ -26,16 +26,17 @@ TEST(RegexObject, beforeCreate_answersEmpty) {
     EXPECT_EQ(regex.PatternText(), "");
 }
 
-struct RejectedCase {
+// A named pattern, one row of a table of patterns.
+struct PatternCase {
     const char* name;
     const char* pattern;
 };
 
-std::ostream& operator<<(std::ostream& out, const RejectedCase& c) {
+std::ostream& operator<<(std::ostream& out, const PatternCase& c) {
     return out << c.name;
 }
 
-class RegexRejected : public ::testing::TestWithParam<RejectedCase> {};
+class RegexRejected : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(RegexRejected, rejectedPattern_failsCreateAndEveryAnswerIsEmpty) {
     RegexObject regex;
@@ -46,12 +47,12 @@ TEST_P(RegexRejected, rejectedPattern_failsCreateAndEveryAnswerIsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, RegexRejected,
-                         ::testing::Values(RejectedCase{"UnclosedClass", "([a-"},
-                                           RejectedCase{"UnclosedGroup", "(a"},
-                                           RejectedCase{"BadRepeat", "a{2,1}"},
-                                           RejectedCase{"NothingToRepeat", "*a"},
-                                           RejectedCase{"SingleByteEscape", "a\\Cb"},
-                                           RejectedCase{"UnmatchedClosingParenthesis", "a)"}),
+                         ::testing::Values(PatternCase{"UnclosedClass", "([a-"},
+                                           PatternCase{"UnclosedGroup", "(a"},
+                                           PatternCase{"BadRepeat", "a{2,1}"},
+                                           PatternCase{"NothingToRepeat", "*a"},
+                                           PatternCase{"SingleByteEscape", "a\\Cb"},
+                                           PatternCase{"UnmatchedClosingParenthesis", "a)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegexObject, indexesOutOfRange_giveEmptyText) {
@@ -256,16 +257,7 @@ Text MixedLines() {
     return text;
 }
 
-struct BudgetedCase {
-    const char* name;
-    const char* pattern;
-};
-
-std::ostream& operator<<(std::ostream& out, const BudgetedCase& c) {
-    return out << c.name;
-}
-
-class BudgetedSearch : public ::testing::TestWithParam<BudgetedCase> {};
+class BudgetedSearch : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(BudgetedSearch, timeBudget_findsWhatAnUnbudgetedSearchFinds) {
     static const Text subject = MixedLines();
@@ -287,19 +279,17 @@ TEST_P(BudgetedSearch, timeBudget_findsWhatAnUnbudgetedSearchFinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, BudgetedSearch,
-    ::testing::Values(BudgetedCase{"Empty", ""}, BudgetedCase{"LineEnd", "$"},
-                      BudgetedCase{"LineStart", "^"}, BudgetedCase{"EmptyRepeat", "x*"},
-                      BudgetedCase{"AnyButLineBreak", "."}, BudgetedCase{"Any", R"([\s\S])"},
-                      BudgetedCase{"CrLf", R"(\r\n)"}, BudgetedCase{"Lf", R"(\n)"},
-                      BudgetedCase{"Cr", R"(\r)"}, BudgetedCase{"BeforeLf", R"((?=\n))"},
-                      BudgetedCase{"LfAfterCr", R"((?<=\r)\n)"},
-                      BudgetedCase{"WordBoundary", R"(\b)"}, BudgetedCase{"Han", "文"},
-                      BudgetedCase{"Run", "(a+)"}, BudgetedCase{"WholeLine", "^a.*$"},
-                      BudgetedCase{"BackReference", R"((a)\1)"},
-                      BudgetedCase{"HanAndLineBreak", R"(文\r?\n?)"},
-                      BudgetedCase{"AcrossLineBreak", R"(a\r\n\r?a)"},
-                      // No match at all: every call runs to the end of its window.
-                      BudgetedCase{"NoCharacterOfTheSubject", "[^a文\r\n]"}),
+    ::testing::Values(
+        PatternCase{"Empty", ""}, PatternCase{"LineEnd", "$"}, PatternCase{"LineStart", "^"},
+        PatternCase{"EmptyRepeat", "x*"}, PatternCase{"AnyButLineBreak", "."},
+        PatternCase{"Any", R"([\s\S])"}, PatternCase{"CrLf", R"(\r\n)"}, PatternCase{"Lf", R"(\n)"},
+        PatternCase{"Cr", R"(\r)"}, PatternCase{"BeforeLf", R"((?=\n))"},
+        PatternCase{"LfAfterCr", R"((?<=\r)\n)"}, PatternCase{"WordBoundary", R"(\b)"},
+        PatternCase{"Han", "文"}, PatternCase{"Run", "(a+)"}, PatternCase{"WholeLine", "^a.*$"},
+        PatternCase{"BackReference", R"((a)\1)"}, PatternCase{"HanAndLineBreak", R"(文\r?\n?)"},
+        PatternCase{"AcrossLineBreak", R"(a\r\n\r?a)"},
+        // No match at all: every call runs to the end of its window.
+        PatternCase{"NoCharacterOfTheSubject", "[^a文\r\n]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegexObject, samePatternOverHonestInput_matches) {
