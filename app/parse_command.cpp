@@ -3,8 +3,8 @@
 #include "core/text_rules.h"
 #include "edit_boxes.h"
 #include "main_window.h"
-#include "table_of_contents.h"
 #include "timed_message.h"
+#include "toc/table_of_contents.h"
 #include "window_job.h"
 
 namespace quill {

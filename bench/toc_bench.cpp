@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/table_of_contents.h"
 #include "tests/support/memory_controls.h"
+#include "toc/table_of_contents.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 #include "web/init_web.h"

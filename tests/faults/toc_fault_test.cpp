@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/faults/fault_site.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/toc_page.h"
 #include "tests/web/fetch_test_support.h"
+#include "toc/table_of_contents.h"
 
 namespace quill::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "table_of_contents.h"
+#include "toc/table_of_contents.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
 #include "tests/support/toc_page.h"
+#include "toc/table_of_contents.h"
 #include "tools/demo_site/demo_site.h"
 
 namespace quill {

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/support/chapter_fixture.h"
+#include "toc/table_of_contents.h"
 
 namespace quill {
 namespace {

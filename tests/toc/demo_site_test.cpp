@@ -2,11 +2,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/table_of_contents.h"
 #include "content/chapter_text.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "tests/support/memory_controls.h"
+#include "toc/table_of_contents.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 
