@@ -1,7 +1,9 @@
 #include "content/chapter_text.h"
 
 #include <cstddef>
+#include <string_view>
 
+#include "content/character_references.h"
 #include "content/continuation_link.h"
 #include "content/filter_rules.h"
 #include "content/main_block.h"
@@ -45,8 +47,10 @@ struct PageDecoder {
     const Controls& controls;
     bool utfPage;
 
+    // Characters written as references count as the page's own before its blocks are scored.
     Text operator()(Text page) const {
-        return DecodePage(std::move(page), utfPage, controls.transcodeTicked());
+        return DecodeNonAsciiReferences(
+            DecodePage(std::move(page), utfPage, controls.transcodeTicked()));
     }
 };
 
@@ -59,9 +63,11 @@ Text FirstPageMarkup(Text page, const Controls& controls, bool rewriteContinueBu
 
 // Whether the first page's markup may differ from the page as read, so that its searches need
 // the markup converted anew.
-bool FirstPageMayChange(const PageDecoder& decode, bool rewriteContinueButton) {
-    return decode.utfPage || decode.controls.transcodeTicked() ||
-           decode.controls.preprocessTicked() || rewriteContinueButton;
+bool FirstPageMayChange(const Subject& page, const PageDecoder& decode,
+                        bool rewriteContinueButton) {
+    return decode.utfPage || page.Utf8().find("&#") != std::string_view::npos ||
+           decode.controls.transcodeTicked() || decode.controls.preprocessTicked() ||
+           rewriteContinueButton;
 }
 
 // The chosen blocks of every page of the chapter, each followed by CR LF; nothing when a page
@@ -71,14 +77,14 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
                                   bool rewriteContinueButton, const PageSource& pages) {
     PageChain chain(kMaxPagesPerChapter);
     chain.admit(state.ChapterUrls[row]);
-    Text read = pages(state.ChapterUrls[row]);
-    if (read.empty()) {
+    Page first = pages(state.ChapterUrls[row]);
+    if (first.body.empty()) {
         return std::nullopt;
     }
     // Pages are moved from step to step: a page may be tens of megabytes.
-    Subject page(std::move(read));
-    const PageDecoder decode{controls, HasUtfCharset(page)};
-    if (FirstPageMayChange(decode, rewriteContinueButton)) {
+    Subject page(std::move(first.body));
+    const PageDecoder decode{controls, IsUtf8Page(page, first.contentType)};
+    if (FirstPageMayChange(page, decode, rewriteContinueButton)) {
         page = Subject(FirstPageMarkup(decode(page.ToText()), controls, rewriteContinueButton));
     }
     Text collected;
@@ -92,7 +98,7 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
         if (!chain.admit(address)) {
             return collected;
         }
-        read = pages(address);
+        Text read = pages(address).body;
         if (read.empty()) {
             return std::nullopt;
         }

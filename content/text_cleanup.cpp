@@ -1,8 +1,10 @@
 #include "content/text_cleanup.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "content/character_references.h"
 #include "content/delete_matches.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
@@ -67,9 +69,14 @@ Text HtmlToText(Text text) {
     return HtmlToLines(std::move(text)).ToText();
 }
 
+// References are decoded last: a decoded "&lt;" must not be taken for markup.
 Subject HtmlToLines(Text text) {
     static const FixedPattern tag(R"(<[\w\s\.=\-,:;%"'/\(\)]+>)");
-    return DeleteMatches(tag, WithoutBlankLines(ReplaceMarkup(std::move(text))));
+    Subject lines = DeleteMatches(tag, WithoutBlankLines(ReplaceMarkup(std::move(text))));
+    if (lines.Utf8().find('&') == std::string_view::npos) {
+        return lines;
+    }
+    return Subject(DecodeCharacterReferences(lines.ToText()));
 }
 
 Text RemoveBlankLines(Text text) {

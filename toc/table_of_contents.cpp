@@ -136,9 +136,10 @@ class TocCollector final {
 
 TableOfContents TocCollector::run() {
     // Only the first page's charset counts; later pages are read the same way.
-    Text page = ReadPage(m_address);
+    Page first = ReadTypedPage(m_address);
+    Text page = std::move(first.body);
     m_toc.unreadPage = page.empty() ? 1 : 0;
-    const bool utfPage = HasUtfCharset(page);
+    const bool utfPage = IsUtf8Page(Subject(page), first.contentType);
     page = DecodePage(std::move(page), utfPage, false);
     m_chain.admit(m_address);
     m_toc.siteRoot = FirstGroup(m_siteRootRegex, Patterns().siteRoot, Subject(m_address));

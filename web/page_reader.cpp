@@ -2,8 +2,10 @@
 
 #include <thread>
 
+#include "core/text_rules.h"
 #include "web/curl_transfer.h"
 #include "web/fetch_limits.h"
+#include "web/header_text.h"
 #include "web/host_pacing.h"
 #include "web/request_text.h"
 #include "web/retry_policy.h"
@@ -19,6 +21,10 @@ TransferRequest DefaultGet(const Text& address) {
     request.agent = UserAgentFor({});
     request.headerBlock = RequestHeaderBlock({}, address, {});
     return request;
+}
+
+Text ContentTypeOf(const std::string& rawHeaders) {
+    return TrimText(TextBetween(rawHeaders, "\nContent-Type:", kCrLf, 0, true));
 }
 
 struct Answer {
@@ -42,14 +48,14 @@ void SleepThrough(std::chrono::milliseconds delay) {
     std::this_thread::sleep_for(delay);
 }
 
-Text ReadPage(const Text& address, const BackoffWait& wait) {
+Page ReadTypedPage(const Text& address, const BackoffWait& wait) {
     const FetchLimits limits = CurrentFetchLimits();
     const TransferRequest request = DefaultGet(address);
     const std::string host = UrlHost(address, true);
     for (int attempt = 1;; ++attempt) {
         const Answer answer = FetchPaced(request, host);
         if (answer.verdict == Verdict::Page) {
-            return TextFromBytes(answer.result.body);
+            return Page(TextFromBytes(answer.result.body), ContentTypeOf(answer.result.rawHeaders));
         }
         if (!WorthRetrying(answer.verdict) || attempt >= limits.attempts) {
             return {};
@@ -58,8 +64,12 @@ Text ReadPage(const Text& address, const BackoffWait& wait) {
     }
 }
 
+Text ReadPage(const Text& address, const BackoffWait& wait) {
+    return ReadTypedPage(address, wait).body;
+}
+
 PageSource WebPages(BackoffWait wait) {
-    return [wait = std::move(wait)](const Text& address) { return ReadPage(address, wait); };
+    return [wait = std::move(wait)](const Text& address) { return ReadTypedPage(address, wait); };
 }
 
 } // namespace quill

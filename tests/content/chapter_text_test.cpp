@@ -68,7 +68,13 @@ class ChapterTextTest : public ::testing::Test {
     // Serves `body` at `path`; `beforeAnswer` runs on the server's thread just before.
     void serve(const std::string& path, const Text& body, std::function<void()> beforeAnswer = {}) {
         std::lock_guard lock(m_mutex);
-        m_pages[path] = {body, std::move(beforeAnswer)};
+        m_pages[path] = {body, std::move(beforeAnswer), "text/html"};
+    }
+
+    // Serves `body` at `path` with `contentType` as its Content-Type header.
+    void serveAs(const std::string& path, const Text& body, const std::string& contentType) {
+        std::lock_guard lock(m_mutex);
+        m_pages[path] = {body, {}, contentType};
     }
 
     void listRows(const std::vector<std::string>& paths) {
@@ -96,6 +102,7 @@ class ChapterTextTest : public ::testing::Test {
     struct Page {
         Text body;
         std::function<void()> beforeAnswer;
+        std::string contentType;
     };
 
     void answer(const std::string& path, httplib::Response& response) {
@@ -113,7 +120,7 @@ class ChapterTextTest : public ::testing::Test {
         if (page.beforeAnswer) {
             page.beforeAnswer();
         }
-        response.set_content(page.body, "text/html");
+        response.set_content(page.body, page.contentType);
     }
 
     std::mutex m_mutex;
@@ -208,6 +215,49 @@ TEST_F(ChapterTextTest, utfFirstPage_convertsEveryContinuationPage) {
     listRows({"/c/1.html"});
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
 }
+
+struct DecodingCase {
+    const char* name;
+    Text page;
+    std::string contentType;
+    Text text;
+};
+
+std::ostream& operator<<(std::ostream& out, const DecodingCase& c) {
+    return out << c.name;
+}
+
+class PageDecodingTest : public ChapterTextTest,
+                         public ::testing::WithParamInterface<DecodingCase> {};
+
+TEST_P(PageDecodingTest, page_isReadInTheCharsetItsBytesHeadAndHeaderShow) {
+    serveAs("/c/1.html", GetParam().page, GetParam().contentType);
+    listRows({"/c/1.html"});
+    EXPECT_EQ(extract(0), GetParam().text);
+}
+
+// In the last two, the navigation block has more Han characters than the story block unless
+// the story's references are counted.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageDecodingTest,
+    ::testing::Values(
+        DecodingCase{"utf8WithoutDeclaration",
+                     "<html><body>" + Block("\xE4\xB8\xAD\xE6\x96\x87") + "</body></html>",
+                     "text/html", Gbk("中文")},
+        DecodingCase{"utf8DeclaredGbk", PageMarkup(Block("\xE4\xB8\xAD\xE6\x96\x87"), "gbk"),
+                     "text/html; charset=gbk", Gbk("中文")},
+        DecodingCase{"asciiPageWithUtf8Header",
+                     "<html><body>" + Block("a&#x4E2D;b") + "</body></html>",
+                     "text/html; charset=utf-8", Gbk("a中b")},
+        DecodingCase{
+            "numericReferences",
+            GbkPage("<div>首页目录</div>" + Block("&#x4E2D;&#25991;&#x5B57;&#31526;&#x4E32;")),
+            "text/html", Gbk("中文字符串")},
+        DecodingCase{"namedReferences",
+                     GbkPage("<div>目录</div>" +
+                             Block("&ldquo;&#x4E2D;&#25991;&#x5B57;&#31526;&rdquo;&amp;")),
+                     "text/html", Gbk("“中文字符”&")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PreprocessTest : public ChapterTextTest {
   protected:

@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"doubleSelfClosingBreak", "x<br/><br/>y", "x\r\ny"},
         ConvertCase{"paragraphs", "<p>a</p><p>b</p>", "a\r\nb"},
         ConvertCase{"runOfBreaksCollapses", "x<br><br><br><br><br><br>y", "x\r\ny"},
-        ConvertCase{"entitiesKept", "a&amp;b&quot;c&gt;d", "a&amp;b&quot;c&gt;d"},
+        ConvertCase{"entitiesDecoded", "a&amp;b&quot;c&gt;d", "a&b\"c>d"},
+        // Decoded after the tags are gone, a written "<p>" stays text; decoded once, "&amp;lt;"
+        // is the text "&lt;".
+        ConvertCase{"referencesDecodedLast", "&#60;p&#62;x&amp;lt;", "<p>x&lt;"},
+        ConvertCase{"numericReferences", "&#x725B;&#29275;&hellip;", Gbk("牛牛…")},
+        ConvertCase{"characterOutsideCodePage936", "a&#128512;b", "a?b"},
+        ConvertCase{"unknownOrBrokenReferencesStay", "&foo;&#xZZ;&#0;&amp", "&foo;&#xZZ;&#0;&amp"},
         ConvertCase{"entitiesRemoved", "a&nbsp;b&lt;cp&amp;gt;d/br&gt;e", "abcde"},
         // Removing "&nbsp;" first leaves an "&lt;" for the later replacement.
         ConvertCase{"spaceRemovedBeforeLessThan", "x&l&nbsp;t;y", "xy"},

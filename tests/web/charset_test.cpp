@@ -40,6 +40,44 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DecisionCase {
+    const char* name;
+    Text page;
+    Text contentType;
+    bool utf;
+};
+
+std::ostream& operator<<(std::ostream& out, const DecisionCase& c) {
+    return out << c.name;
+}
+
+class IsUtf8PageTest : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(IsUtf8PageTest, bytesThenDeclarationThenHeader_decideTheCharset) {
+    EXPECT_EQ(IsUtf8Page(Subject(GetParam().page), GetParam().contentType), GetParam().utf);
+}
+
+// "中" is E4 B8 AD in UTF-8 and D6 D0 in code page 936.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsUtf8PageTest,
+    ::testing::Values(DecisionCase{"Utf8BytesWithoutDeclaration", "<p>\xE4\xB8\xAD</p>", "", true},
+                      DecisionCase{"Utf8BytesDeclaredGbk", "<meta charset=gbk><p>\xE4\xB8\xAD</p>",
+                                   "", true},
+                      DecisionCase{"GbkBytesDeclaredGbk", "<meta charset=gbk><p>\xD6\xD0</p>",
+                                   "text/html; charset=utf-8", false},
+                      DecisionCase{"GbkBytesWithoutDeclaration", "<p>\xD6\xD0</p>", "", false},
+                      DecisionCase{"AsciiDeclaredUtf8", "<meta charset=utf-8><p>a</p>", "", true},
+                      DecisionCase{"DeclarationBeforeHeader", "<meta charset=gbk><p>a</p>",
+                                   "text/html; charset=UTF-8", false},
+                      DecisionCase{"HeaderWithoutDeclaration", "<p>\xD6\xD0</p>",
+                                   "text/html; charset=UTF-8", true},
+                      DecisionCase{"HeaderWithoutCharset", "<p>a</p>", "text/html", false},
+                      // A cut-off sequence, a surrogate and an overlong form are not UTF-8.
+                      DecisionCase{"TruncatedSequence", "<p>\xE4\xB8</p>", "", false},
+                      DecisionCase{"Surrogate", "<p>\xED\xA0\x80</p>", "", false},
+                      DecisionCase{"Overlong", "<p>\xC0\xAF</p>", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Utf8ToGbk, wellFormedInput_convertsHanAndKeepsAscii) {
     EXPECT_EQ(Utf8ToGbk("\xE4\xB8\xAD"), "\xD6\xD0");
     EXPECT_EQ(Utf8ToGbk("abc 123\r\n"), "abc 123\r\n");
