@@ -6,7 +6,7 @@
 #include "content/character_references.h"
 #include "content/continuation_link.h"
 #include "content/filter_rules.h"
-#include "content/main_block.h"
+#include "content/story_choice.h"
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
@@ -89,7 +89,7 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
     }
     Text collected;
     for (;;) {
-        collected += ChooseMainBlock(page) + kCrLf;
+        collected += ChooseStoryMarkup(page) + kCrLf;
         Text link = FindContinuationLink(page);
         if (link.empty() || LeadsIntoNextRow(state, row, link)) {
             return collected;

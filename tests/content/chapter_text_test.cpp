@@ -259,6 +259,77 @@ INSTANTIATE_TEST_SUITE_P(
                      "text/html", Gbk("“中文字符”&")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LayoutCase {
+    const char* name;
+    std::string page; // UTF-8 here, served in code page 936
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
+    return out << c.name;
+}
+
+class StoryLayoutTest : public ChapterTextTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(StoryLayoutTest, storyOutsideTheUsualBlock_isFoundWhole) {
+    serve("/c/1.html", Gbk(GetParam().page.c_str()));
+    listRows({"/c/1.html"});
+    EXPECT_EQ(extract(0), Gbk(GetParam().text.c_str()));
+}
+
+// Three paragraphs, long enough to be a story rather than a stray line.
+const std::string kFirst = "天色渐渐暗了下来，街上的行人越来越少，只剩下几盏昏黄的路灯还亮着，"
+                           "照着湿漉漉的石板路和路边那排早已关门的铺子。";
+const std::string kSecond = "他推开门走了出去，风从巷子深处吹来，带着一股潮湿的泥土气味，"
+                            "也带来了远处河边那些人家做晚饭时飘出的炊烟。";
+const std::string kThird = "远处传来一阵钟声，他停下脚步，回头望了一眼那扇半掩的木门，"
+                           "门里的灯光昏昏暗暗，像是随时都会熄灭一样。";
+const std::string kStory = kFirst + "\r\n" + kSecond + "\r\n" + kThird;
+// A navigation block with a few Han characters, which the markup search alone would take for
+// the story.
+const std::string kTop = "<div class=\"top\">首页书架</div>";
+
+// Three paragraphs, each wrapped in `open` and `close`.
+std::string Paragraphs(const std::string& open, const std::string& close) {
+    return open + kFirst + close + open + kSecond + close + open + kThird + close;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoryLayoutTest,
+    ::testing::Values(
+        LayoutCase{"paragraphsInTableCells",
+                   PageMarkup(kTop + "<table>" + Paragraphs("<tr><td>", "</td></tr>") + "</table>"),
+                   kStory},
+        LayoutCase{
+            "oneDivPerParagraph",
+            PageMarkup(kTop + "<div class=\"box\">" + Paragraphs("<div>", "</div>") + "</div>"),
+            kStory},
+        LayoutCase{"looseTextBetweenAdDivs",
+                   PageMarkup(kTop + "<div id=\"main\">" + kFirst +
+                              "<br><div class=\"ad-box\">广告招租</div>" + kSecond +
+                              "<br><div class=\"ad-box\">广告招租</div>" + kThird + "</div>"),
+                   kStory},
+        LayoutCase{"looseTextInBodyOfUnclosedHead",
+                   "<html><head><meta charset=\"gbk\"><title>第一章</title>\r\n" +
+                       Paragraphs("", "<br><br>") +
+                       "\r\n<div><a href=\"/c/\">目录</a></div></body></html>",
+                   kStory},
+        LayoutCase{
+            "tagsSpanningLines",
+            PageMarkup(kTop + "<div\r\nid=\"content\">" + Paragraphs("", "<br\r\n/>") + "</div>"),
+            kStory},
+        // Script, hidden text, headings and a run of links inside the story element stay out;
+        // its references are decoded once.
+        LayoutCase{"noiseInsideTheStoryElement",
+                   PageMarkup("<p class=\"top\">首页书架</p><article><h1>第一章</h1><p>" + kFirst +
+                              "</p><script>var 广告 = 1;</script><p style=\"display:none\">"
+                              "盗版必究</p><p>" +
+                              kSecond +
+                              "</p><p><a href=\"/a\">目录</a><a href=\"/b\">书架</a></p><p>" +
+                              kThird + " &amp;lt;</p></article>"),
+                   kStory + " &lt;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class PreprocessTest : public ChapterTextTest {
   protected:
     PreprocessTest() {

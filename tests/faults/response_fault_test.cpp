@@ -200,10 +200,9 @@ std::vector<ResponseCase> CharsetCases() {
          ChapterBody(2)},
         // Read as UTF-8, the bytes are malformed: no Han character is left to choose a block by.
         {"GbkDeclaredUtf8", ServesPage(200, ChapterPage(Gbk(kUtf8ReadableAsGbk), {}, "utf-8")), {}},
-        // Not converted: the bytes pass through unchanged, read as the Han characters they spell
-        // in code page 936.
+        // Valid UTF-8 is read as UTF-8, whatever the page declares.
         {"Utf8DeclaredGbk", ServesPage(200, ChapterPage(kUtf8ReadableAsGbk, {}, "gbk")),
-         kUtf8ReadableAsGbk},
+         Gbk(kUtf8ReadableAsGbk)},
         // Each byte that starts no valid pair becomes "?"; a lead byte never swallows the "<"
         // of the close tag after it.
         // A character of the user-defined area, as some sites write, passes through whole and
