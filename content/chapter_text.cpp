@@ -41,6 +41,21 @@ bool LeadsIntoNextRow(const SharedState& state, int row, const Text& link) {
     return !IsLastRow(state, row) && FindText(state.ChapterUrls[row + 1], link) != -1;
 }
 
+bool IsListAddress(const SharedState& state, const Text& address) {
+    return !state.ListAddress.empty() && address == state.ListAddress;
+}
+
+// Past the last row the list says nothing of where the chapter ends, so only a link that is
+// plainly a continuation is followed; the list's own page never is.
+bool IsFollowed(const SharedState& state, int row, const ContinuationLink& link,
+                const Text& address) {
+    if (IsListAddress(state, address)) {
+        return false;
+    }
+    return !IsLastRow(state, row) || link.labelledNextPage ||
+           IsInChapterStem(state.ChapterUrls[row], address);
+}
+
 // The charset decision of a chapter's first page holds for all of its pages; 转码 is read
 // anew for each page.
 struct PageDecoder {
@@ -90,12 +105,12 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
     Text collected;
     for (;;) {
         collected += ChooseStoryMarkup(page) + kCrLf;
-        Text link = FindContinuationLink(page);
-        if (link.empty() || LeadsIntoNextRow(state, row, link)) {
+        const ContinuationLink link = FindLabelledContinuationLink(page);
+        if (link.address.empty() || LeadsIntoNextRow(state, row, link.address)) {
             return collected;
         }
-        const Text address = ResolveLink(link, state.SiteRoot, controls.addressText());
-        if (!chain.admit(address)) {
+        const Text address = ResolveLink(link.address, state.SiteRoot, controls.addressText());
+        if (!IsFollowed(state, row, link, address) || !chain.admit(address)) {
             return collected;
         }
         Text read = pages(address).body;

@@ -1,5 +1,7 @@
 #include "content/continuation_link.h"
 
+#include <utility>
+
 #include "regex/regex_object.h"
 
 namespace quill {
@@ -24,9 +26,30 @@ const FixedPattern& NextPagePattern() {
     return pattern;
 }
 
+ContinuationLink FindLabelledContinuationLink(const Subject& page) {
+    Text nextPage = FirstLink(NextPagePattern(), page);
+    if (!nextPage.empty()) {
+        return {std::move(nextPage), true};
+    }
+    return {FirstLink(NextChapterPattern(), page), false};
+}
+
 Text FindContinuationLink(const Subject& page) {
-    const Text nextPage = FirstLink(NextPagePattern(), page);
-    return nextPage.empty() ? FirstLink(NextChapterPattern(), page) : nextPage;
+    return FindLabelledContinuationLink(page).address;
+}
+
+bool IsInChapterStem(const Text& chapterAddress, const Text& address) {
+    const std::size_t slash = chapterAddress.rfind('/');
+    if (slash == Text::npos || slash + 1 == chapterAddress.size()) {
+        return false;
+    }
+    const std::size_t dot = chapterAddress.find('.', slash);
+    const std::size_t stemEnd = dot == Text::npos ? chapterAddress.size() : dot;
+    if (address.size() <= stemEnd || address.compare(0, stemEnd, chapterAddress, 0, stemEnd) != 0) {
+        return false;
+    }
+    return (address[stemEnd] == '_' || address[stemEnd] == '-') &&
+           address.find('/', stemEnd) == Text::npos;
 }
 
 } // namespace quill

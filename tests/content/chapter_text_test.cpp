@@ -85,6 +85,8 @@ class ChapterTextTest : public ::testing::Test {
         m_state.ChapterTitles.resize(paths.size());
     }
 
+    void listAddress(const std::string& path) { m_state.ListAddress = m_server.url(path); }
+
     int requests(const std::string& path) {
         std::lock_guard lock(m_mutex);
         return m_requests[path];
@@ -179,12 +181,51 @@ TEST_F(ChapterTextTest, nextChapterLinkOutsideTheNextRow_isFollowed) {
     EXPECT_EQ(extract(0), Gbk("甲\r\n乙"));
 }
 
-TEST_F(ChapterTextTest, lastRow_followsEveryLink) {
-    serve("/c/1.html", GbkPage(Block("甲"), NextChapterLink("/c/2.html")));
-    serve("/c/2.html", GbkPage(Block("乙"), NextChapterLink("/c/3.html")));
-    serve("/c/3.html", GbkPage(Block("丙")));
+struct LastRowCase {
+    const char* name;
+    Text link;
+    std::string target;
+    bool followed;
+};
+
+std::ostream& operator<<(std::ostream& out, const LastRowCase& c) {
+    return out << c.name;
+}
+
+class LastRowTest : public ChapterTextTest, public ::testing::WithParamInterface<LastRowCase> {};
+
+TEST_P(LastRowTest, lastRow_followsOnlyARealContinuation) {
+    serve("/c/", GbkPage(Block("目录")));
+    serve("/c/1.html", GbkPage(Block("甲")));
+    serve("/c/2.html", GbkPage(Block("乙"), GetParam().link));
+    serve(GetParam().target, GbkPage(Block("丙")));
     listRows({"/c/1.html", "/c/2.html"});
-    EXPECT_EQ(extract(1), Gbk("乙\r\n丙"));
+    listAddress("/c/");
+    EXPECT_EQ(extract(1), GetParam().followed ? Gbk("乙\r\n丙") : Gbk("乙"));
+    EXPECT_EQ(requests(GetParam().target), GetParam().followed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastRowTest,
+    ::testing::Values(LastRowCase{"nextPageLink", NextPageLink("/c/3.html"), "/c/3.html", true},
+                      // Mobile pages label the link to a chapter's second page "下一章".
+                      LastRowCase{"nextChapterLinkIntoTheStem", NextChapterLink("/c/2_2.html"),
+                                  "/c/2_2.html", true},
+                      LastRowCase{"nextChapterLinkBeyondTheList", NextChapterLink("/c/3.html"),
+                                  "/c/3.html", false},
+                      LastRowCase{"nextChapterLinkToTheList", NextChapterLink("/c/"), "/c/", false},
+                      LastRowCase{"nextPageLinkToTheList", NextPageLink("/c/"), "/c/", false},
+                      LastRowCase{"stemInAnotherFolder", NextChapterLink("/d/2_2.html"),
+                                  "/d/2_2.html", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChapterTextTest, nextChapterLinkToTheList_endsAChapterOfAnyRow) {
+    serve("/book/", GbkPage(Block("目录")));
+    serve("/c/1.html", GbkPage(Block("甲"), NextChapterLink("/book/")));
+    listRows({"/c/1.html", "/c/2.html"});
+    listAddress("/book/");
+    EXPECT_EQ(extract(0), Gbk("甲"));
+    EXPECT_EQ(requests("/book/"), 0);
 }
 
 class ContinueButtonTest : public ChapterTextTest {

@@ -97,19 +97,21 @@ std::vector<ChainCase> NextChapterCases() {
           Page("/c/3.html", 3)},
          {Lines({1, 3}), Lines({2}), Lines({3})},
          4},
-        {"LastRowFollowsItsLinkBeyondTheList",
+        // Past the last row only a "下一页" link or the chapter's own address stem is followed.
+        {"LastRowStopsAtItsLinkBeyondTheList",
          {"/c/1.html", "/c/2.html"},
          {Page("/c/1.html", 1, NextChapterLink("/c/2.html")),
           Page("/c/2.html", 2, NextChapterLink("/c/3.html")), Page("/c/3.html", 3)},
-         {Lines({1}), Lines({2, 3})},
-         3},
-        // After "倒序" the next row is the chapter before: every chapter runs on to the end.
+         {Lines({1}), Lines({2})},
+         2},
+        // After "倒序" the next row is the chapter before: every chapter but the last row's runs
+        // on to the end.
         {"ReversedList",
          {"/c/3.html", "/c/2.html", "/c/1.html"},
          {Page("/c/1.html", 1, NextChapterLink("/c/2.html")),
           Page("/c/2.html", 2, NextChapterLink("/c/3.html")), Page("/c/3.html", 3)},
-         {Lines({3}), Lines({2, 3}), Lines({1, 2, 3})},
-         6},
+         {Lines({3}), Lines({2, 3}), Lines({1})},
+         4},
     };
 }
 
