@@ -1,7 +1,9 @@
 // Chapter extraction over a warm local demo site. Each chapter is three pages (two of them
 // continuation pages) of about 30 KB of GBK markup: the demo site's page with a longer text
 // block and the side panels of link lists and scripts that real sites carry. Reported: chapters
-// per second on one thread and on six, and the parts of one call measured on their own.
+// per second on one thread and on six, and the parts of one call measured on their own,
+// among them the choice of the story on the usual layout and on one where the page must be
+// read as a document.
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -11,6 +13,8 @@
 #include "content/filter_rules.h"
 #include "content/han_count.h"
 #include "content/main_block.h"
+#include "content/story_choice.h"
+#include "content/story_element.h"
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
@@ -41,6 +45,16 @@ demo::Prose PartProse(int chapter, int part) {
 // was read.
 Text FirstParagraph(int chapter, int part) {
     return PartProse(chapter, part).Paragraph();
+}
+
+// The last paragraph LongerText gives a part.
+Text LastParagraph(int chapter, int part) {
+    demo::Prose prose = PartProse(chapter, part);
+    Text paragraph;
+    for (int i = 0; i < kTextParagraphs; ++i) {
+        paragraph = prose.Paragraph();
+    }
+    return paragraph;
 }
 
 // About 2,500 Han characters of prose per page, as the text of a real chapter page holds.
@@ -317,6 +331,55 @@ void BM_ChooseMainBlock(benchmark::State& bench) {
         });
 }
 BENCHMARK(BM_ChooseMainBlock)->Unit(benchmark::kMicrosecond);
+
+// The choice between the block and the document's story element. On the usual layout the
+// block holds the story and the page is never read as a document: the figure must match
+// BM_ChooseMainBlock's.
+void BM_ChooseStoryMarkupUsualLayout(benchmark::State& bench) {
+    OverThreePages(
+        bench, PageSubjects(), [](const Subject& page) { return ChooseStoryMarkup(page); },
+        [](const Text& markup, PagePlace place) {
+            return HoldsText(markup, FirstParagraph(place.chapter, place.part)) &&
+                   HoldsText(markup, "<br><br>");
+        });
+}
+BENCHMARK(BM_ChooseStoryMarkupUsualLayout)->Unit(benchmark::kMicrosecond);
+
+// The same pages with one div per paragraph: no block holds the story, so each page is read
+// as a document.
+const std::vector<Subject>& DivPerParagraphPages() {
+    static const std::vector<Subject> subjects = [] {
+        std::vector<Subject> converted;
+        for (const Text& page : Site().pages()) {
+            converted.emplace_back(ReplaceText(page, "<br><br>", "</div>\r\n<div>"));
+        }
+        return converted;
+    }();
+    return subjects;
+}
+
+void BM_ChooseStoryMarkupDivPerParagraph(benchmark::State& bench) {
+    OverThreePages(
+        bench, DivPerParagraphPages(), [](const Subject& page) { return ChooseStoryMarkup(page); },
+        [](const Text& markup, PagePlace place) {
+            return HoldsText(markup, FirstParagraph(place.chapter, place.part)) &&
+                   HoldsText(markup, LastParagraph(place.chapter, place.part)) &&
+                   !HoldsText(markup, "<div>");
+        });
+}
+BENCHMARK(BM_ChooseStoryMarkupDivPerParagraph)->Unit(benchmark::kMicrosecond);
+
+// The document step alone on the same pages: parse, scores and lines.
+void BM_FindStoryTextDivPerParagraph(benchmark::State& bench) {
+    OverThreePages(
+        bench, DivPerParagraphPages(),
+        [](const Subject& page) { return FindStoryText(page.Utf8()).markup; },
+        [](const Text& markup, PagePlace place) {
+            return HoldsText(markup, FirstParagraph(place.chapter, place.part)) &&
+                   HoldsText(markup, LastParagraph(place.chapter, place.part));
+        });
+}
+BENCHMARK(BM_FindStoryTextDivPerParagraph)->Unit(benchmark::kMicrosecond);
 
 void BM_FindContinuationLink(benchmark::State& bench) {
     // The first two pages of a three-page chapter link to their next page.

@@ -18,23 +18,63 @@ char32_t ThreeByteCharacter(std::string_view utf8, std::size_t at) {
            (ByteAt(utf8, at + 2) & 0x3Fu);
 }
 
+bool IsHanAt(std::string_view utf8, std::size_t at) {
+    const char32_t character = ThreeByteCharacter(utf8, at);
+    return character >= kFirstHan && character <= kLastHan;
+}
+
+// Whether the markup at `at` (a "<") opens, or with `close` closes, a link element.
+bool IsLinkTag(std::string_view page, std::size_t at, bool close) {
+    const std::size_t name = at + (close ? 2 : 1);
+    if (name + 1 >= page.size() || (close && page[at + 1] != '/') ||
+        (page[name] != 'a' && page[name] != 'A')) {
+        return false;
+    }
+    const char after = page[name + 1];
+    return after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
 } // namespace
 
-// A subject is well-formed UTF-8, so a byte 0xE4..0xE9 always starts a character, and every
-// character of the range starts with one.
 int CountHanChars(const Subject& text) {
-    const std::string_view utf8 = text.Utf8();
+    return CountHanChars(text.Utf8());
+}
+
+// In well-formed UTF-8 a byte 0xE4..0xE9 always starts a character, and every character of the
+// range starts with one; malformed text is miscounted, never overrun.
+int CountHanChars(std::string_view utf8) {
     int count = 0;
     for (std::size_t at = 0; at + 2 < utf8.size(); ++at) {
         const unsigned char lead = ByteAt(utf8, at);
         if (lead < 0xE4 || lead > 0xE9) {
             continue;
         }
-        const char32_t character = ThreeByteCharacter(utf8, at);
-        count += character >= kFirstHan && character <= kLastHan ? 1 : 0;
+        count += IsHanAt(utf8, at) ? 1 : 0;
         at += 2;
     }
     return count;
+}
+
+PageHan CountPageHan(const Subject& page) {
+    const std::string_view utf8 = page.Utf8();
+    PageHan han;
+    bool inLink = false;
+    for (std::size_t at = 0; at + 2 < utf8.size(); ++at) {
+        const unsigned char lead = ByteAt(utf8, at);
+        if (lead == '<') {
+            inLink = inLink ? !IsLinkTag(utf8, at, true) : IsLinkTag(utf8, at, false);
+            continue;
+        }
+        if (lead < 0xE4 || lead > 0xE9) {
+            continue;
+        }
+        if (IsHanAt(utf8, at)) {
+            ++han.total;
+            han.inLinks += inLink ? 1 : 0;
+        }
+        at += 2;
+    }
+    return han;
 }
 
 } // namespace quill

@@ -20,7 +20,12 @@ Subject BlockContent(const RegexObject& blocks, int match) {
 } // namespace
 
 Text ChooseMainBlock(const Subject& page) {
-    const int total = CountHanChars(page);
+    return ChooseScoredBlock(page).block;
+}
+
+ScoredBlock ChooseScoredBlock(const Subject& page) {
+    const PageHan pageHan = CountPageHan(page);
+    const int total = pageHan.total;
     RegexObject blocks;
     blocks.Create(BlockPattern(), page);
     int bestCount = 0;
@@ -30,14 +35,14 @@ Text ChooseMainBlock(const Subject& page) {
         const int count = CountHanChars(block);
         // A block with more than half of the page's Han characters cannot be beaten.
         if (2 * count > total) {
-            return block.ToText();
+            return {block.ToText(), count, pageHan};
         }
         if (count > bestCount) {
             bestCount = count;
             bestBlock = std::move(block);
         }
     }
-    return bestBlock.ToText();
+    return {bestBlock.ToText(), bestCount, pageHan};
 }
 
 } // namespace quill

@@ -4,8 +4,9 @@
 #include <array>
 #include <cctype>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
+#include "content/han_count.h"
 #include "core/codepage.h"
 #include "document/element.h"
 #include "document/html_document.h"
@@ -54,51 +55,62 @@ bool IsHeading(const xmlNode* node) {
     return Contains(kNames, reinterpret_cast<const char*>(node->name));
 }
 
-// Class and id words that pages of every kind use for what is not their content.
-bool HasNoiseWord(const xmlNode* node) {
+// The value of an attribute as the parser holds it, without a copy; empty for a value made of
+// more than one text node (entity references), which no class or id list needs.
+std::string_view AttributeText(const xmlAttr* attribute) {
+    const xmlNode* value = attribute->children;
+    if (value == nullptr || value->next != nullptr || value->content == nullptr) {
+        return {};
+    }
+    return reinterpret_cast<const char*>(value->content);
+}
+
+bool IsNoiseWord(std::string_view word) {
     static constexpr std::array<std::string_view, 12> kWords{
         "nav",    "navbar", "menu", "footer", "header", "breadcrumb",
         "banner", "ad",     "ads",  "advert", "share",  "sidebar"};
-    for (const char* attribute : {"class", "id"}) {
-        std::string word;
-        const std::string value = AttributeValue(node, attribute) + ' ';
-        for (const char c : value) {
-            if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-                word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            } else if (!word.empty()) {
-                if (Contains(kWords, word)) {
-                    return true;
-                }
-                word.clear();
-            }
+    return Contains(kWords, word);
+}
+
+// Whether a class or id list holds a word that pages of every kind use for what is not their
+// content.
+bool HoldsNoiseWord(std::string_view list) {
+    constexpr std::size_t kLongestWord = 10;
+    std::array<char, kLongestWord + 1> word{};
+    std::size_t length = 0;
+    bool tooLong = false;
+    for (std::size_t i = 0; i <= list.size(); ++i) {
+        const auto c = i < list.size() ? static_cast<unsigned char>(list[i]) : ' ';
+        if (std::isalnum(c) != 0) {
+            tooLong = tooLong || length == kLongestWord;
+            word[length < kLongestWord ? length++ : length] = static_cast<char>(std::tolower(c));
+            continue;
+        }
+        if (length > 0 && !tooLong && IsNoiseWord(std::string_view(word.data(), length))) {
+            return true;
+        }
+        length = 0;
+        tooLong = false;
+    }
+    return false;
+}
+
+bool HasNoiseWord(const xmlNode* node) {
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+         attribute = attribute->next) {
+        const std::string_view name = reinterpret_cast<const char*>(attribute->name);
+        if ((name == "class" || name == "id") && HoldsNoiseWord(AttributeText(attribute))) {
+            return true;
         }
     }
     return false;
 }
 
+// An element no reader sees as story. Elements without attributes, most of a page, are told
+// by name alone.
 bool IsLeftOut(const xmlNode* node) {
-    return IsNeverStory(node) || IsHiddenByAttributes(node) || HasNoiseWord(node);
-}
-
-// U+4E00..U+9FA5 in UTF-8: E4 B8 80 up to E9 BE A5.
-int HanCount(std::string_view utf8) {
-    int count = 0;
-    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        if (b0 < 0xE4 || b0 > 0xE9) {
-            continue;
-        }
-        const unsigned code = ((b0 & 0x0Fu) << 12) |
-                              ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                              (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-        if ((static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
-            (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80 && code >= 0x4E00 &&
-            code <= 0x9FA5) {
-            ++count;
-            i += 2;
-        }
-    }
-    return count;
+    return IsNeverStory(node) ||
+           (node->properties != nullptr && (IsHiddenByAttributes(node) || HasNoiseWord(node)));
 }
 
 std::string_view TextOf(const xmlNode* node) {
@@ -111,36 +123,68 @@ struct Counts {
     int linkHan = 0;
 };
 
-// Han characters of every element's readable text, and how many of them are link text.
+// What the census knows of an element it reached, and the element's story score.
+struct ElementFacts {
+    const xmlNode* node = nullptr;
+    Counts counts;
+    bool leftOut = true;
+    double score = 0;
+};
+
+// Han characters of every element's readable text, and how many of them are link text. Each
+// element reached keeps its place in the census in the parser's field for the application's
+// use, so that no lookup table is needed.
 class Census {
   public:
-    Counts count(const xmlNode* node, bool inLink, int depth) {
+    Counts count(xmlNode* node, bool inLink, int depth) {
         Counts counts;
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            counts.han = HanCount(TextOf(node));
+            counts.han = CountHanChars(TextOf(node));
             counts.linkHan = inLink ? counts.han : 0;
             return counts;
         }
-        if (!IsElement(node) || IsLeftOut(node) || depth > kMaxDepth) {
+        if (!IsElement(node) || depth > kMaxDepth) {
+            return counts;
+        }
+        const std::size_t place = m_facts.size();
+        m_facts.push_back({node, {}, IsLeftOut(node), 0});
+        node->_private = reinterpret_cast<void*>(place + 1);
+        if (m_facts[place].leftOut) {
             return counts;
         }
         const bool link = inLink || IsElementNamed(node, "a");
-        for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+        for (xmlNode* child = node->children; child != nullptr; child = child->next) {
             const Counts inner = count(child, link, depth + 1);
             counts.han += inner.han;
             counts.linkHan += inner.linkHan;
         }
-        m_counts[node] = counts;
+        m_facts[place].counts = counts;
         return counts;
     }
 
-    Counts of(const xmlNode* node) const {
-        const auto found = m_counts.find(node);
-        return found == m_counts.end() ? Counts() : found->second;
+    // Null for a node the census did not reach.
+    ElementFacts* factsOf(const xmlNode* node) {
+        const auto place = reinterpret_cast<std::size_t>(node->_private);
+        return place == 0 || place > m_facts.size() ? nullptr : &m_facts[place - 1];
+    }
+    const ElementFacts* factsOf(const xmlNode* node) const {
+        return const_cast<Census*>(this)->factsOf(node);
     }
 
+    Counts of(const xmlNode* node) const {
+        const ElementFacts* facts = factsOf(node);
+        return facts == nullptr ? Counts() : facts->counts;
+    }
+    // Elements the census never reached are left out.
+    bool leftOut(const xmlNode* node) const {
+        const ElementFacts* facts = factsOf(node);
+        return facts == nullptr || facts->leftOut;
+    }
+
+    const std::vector<ElementFacts>& facts() const { return m_facts; }
+
   private:
-    std::unordered_map<const xmlNode*, Counts> m_counts;
+    std::vector<ElementFacts> m_facts;
 };
 
 bool IsLinkHeavy(const Counts& counts) {
@@ -152,10 +196,10 @@ bool IsLinkHeavy(const Counts& counts) {
 // paragraph-like element, or a run of text and inline markup loose in any other element.
 class StoryScores {
   public:
-    explicit StoryScores(const Census& census) : m_census(census) {}
+    explicit StoryScores(Census& census) : m_census(census) {}
 
     void score(const xmlNode* node, int depth) {
-        if (!IsElement(node) || IsLeftOut(node) || depth > kMaxDepth) {
+        if (!IsElement(node) || m_census.leftOut(node) || depth > kMaxDepth) {
             return;
         }
         int loose = 0;
@@ -167,7 +211,7 @@ class StoryScores {
                 loose += counts.han - counts.linkHan;
                 score(child, depth + 1);
             } else if (child->type == XML_TEXT_NODE) {
-                loose += HanCount(TextOf(child));
+                loose += CountHanChars(TextOf(child));
             }
         }
         if (loose == 0) {
@@ -180,18 +224,19 @@ class StoryScores {
         }
     }
 
-    // The element with the best score after the link penalty; null when none scored.
+    // The element with the best score after the link penalty, the first in document order on
+    // a tie; null when none scored.
     const xmlNode* best() const {
         const xmlNode* best = nullptr;
         double bestScore = 0;
-        for (const auto& [node, score] : m_scores) {
-            const Counts counts = m_census.of(node);
+        for (const ElementFacts& facts : m_census.facts()) {
+            const Counts& counts = facts.counts;
             const double density =
                 counts.han == 0 ? 0 : static_cast<double>(counts.linkHan) / counts.han;
-            const double value = score * (1 - density);
+            const double value = facts.score * (1 - density);
             if (value > bestScore) {
                 bestScore = value;
-                best = node;
+                best = facts.node;
             }
         }
         return best;
@@ -199,13 +244,12 @@ class StoryScores {
 
   private:
     void add(const xmlNode* node, double score) {
-        if (IsElement(node)) {
-            m_scores[node] += score;
+        if (ElementFacts* facts = IsElement(node) ? m_census.factsOf(node) : nullptr) {
+            facts->score += score;
         }
     }
 
-    const Census& m_census;
-    std::unordered_map<const xmlNode*, double> m_scores;
+    Census& m_census;
 };
 
 bool IsSpaceByte(char c) {
@@ -236,12 +280,12 @@ class LineWriter {
 
     StoryText finish() {
         endLine();
-        return std::move(m_story);
+        return {ConvertUtf8ToGbk(m_lines), m_hanCount};
     }
 
   private:
     bool isStory(const xmlNode* node) const {
-        if (IsLeftOut(node) || IsHeading(node)) {
+        if (m_census.leftOut(node) || IsHeading(node)) {
             return false;
         }
         const Counts counts = m_census.of(node);
@@ -251,9 +295,10 @@ class LineWriter {
     void append(std::string_view text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (IsSpaceByte(c) || text.compare(i, 2, "\xC2\xA0") == 0) {
+            const bool noBreakSpace = c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0';
+            if (IsSpaceByte(c) || noBreakSpace) {
                 m_pendingSpace = !m_line.empty();
-                i += IsSpaceByte(c) ? 0 : 1;
+                i += noBreakSpace ? 1 : 0;
                 continue;
             }
             if (m_pendingSpace) {
@@ -275,25 +320,26 @@ class LineWriter {
         if (m_line.empty()) {
             return;
         }
-        m_story.hanCount += HanCount(m_line);
-        if (!m_story.markup.empty()) {
-            m_story.markup += kCrLf;
+        m_hanCount += CountHanChars(m_line);
+        if (!m_lines.empty()) {
+            m_lines += kCrLf;
         }
-        m_story.markup += ConvertUtf8ToGbk(m_line);
+        m_lines += m_line;
         m_line.clear();
     }
 
     const Census& m_census;
     std::string m_line;
     bool m_pendingSpace = false;
-    StoryText m_story;
+    std::string m_lines;
+    int m_hanCount = 0;
 };
 
 } // namespace
 
 StoryText FindStoryText(std::string_view utf8Page) {
     const HtmlDocument document(utf8Page);
-    const xmlNode* root = document.root();
+    xmlNode* root = document.root();
     if (root == nullptr) {
         return {};
     }
