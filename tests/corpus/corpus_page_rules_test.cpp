@@ -96,6 +96,9 @@ TEST(OwnAddressTest, savedFromMark_comesBeforeTheMetas) {
     EXPECT_EQ(OwnAddress("<head><meta name='mobile-agent' content='format=xhtml;url=http://m.a/m/'>"
                          "</head>"),
               "http://m.a/m/");
+    EXPECT_EQ(OwnAddress("<head><meta property='og:url' content='http://a'>"
+                         "<link rel='canonical' href='http://a/c/1.html'></head>"),
+              "http://a/c/1.html");
     EXPECT_EQ(OwnAddress("<p>no address</p>"), "");
 }
 

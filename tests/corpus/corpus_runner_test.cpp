@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/chapter_text.h"
@@ -30,7 +32,7 @@
 // 转码 or 预处理), as a row of a chapter list. A real list's next row is the next chapter, so
 // the next row holds the address the page's own next-chapter navigation names; a page that
 // names none is the list's last row. Every address the extraction asks for is read from the
-// loopback server at that address's path, so nothing leaves the machine.
+// loopback server, so nothing leaves the machine.
 //
 // Table-of-contents pages are parsed from their loopback address. Its reads cannot be
 // redirected, so a page whose 下一页 link names another host is not parsed.
@@ -107,9 +109,14 @@ class CorpusRunner {
     }
 
   private:
-    // Any address at all, read from the loopback server at its path.
+    // Any address at all, read from the loopback server. Another host's address is read under
+    // a path of its own, so that it never stands for the page served.
     Text readOnLoopback(const Text& address) {
-        return ReadPage(m_server.url(testing::PathOf(address)));
+        const std::string origin = testing::OriginOf(address);
+        const std::string elsewhere = origin == m_server.url("")
+                                          ? std::string()
+                                          : "/elsewhere/" + origin.substr(origin.find("://") + 3);
+        return ReadPage(m_server.url(elsewhere + testing::PathOf(address)));
     }
 
     PageResult runChapter(const testing::CorpusPage& page, const std::string& utf8,
@@ -197,23 +204,25 @@ TEST(CorpusRunner, everyUsablePage_meetsTheBar) {
     const std::vector<testing::CorpusPage> pages = testing::ReadManifest(folder / "MANIFEST.tsv");
     ASSERT_FALSE(pages.empty()) << "The corpus at " << folder << " lists no page.";
     CorpusRunner runner(folder);
+    // The whole table first, then one expectation per page, so that the table reads unbroken.
+    std::vector<std::pair<testing::CorpusPage, PageResult>> results;
     PrintHeader(folder);
-    int usable = 0;
-    int passed = 0;
     for (const testing::CorpusPage& page : pages) {
         if (const Exclusion* exclusion = ExclusionOf(page.file)) {
             std::printf("%-32s %-8s %s\n", page.file.c_str(), page.kind.c_str(), exclusion->reason);
             continue;
         }
-        const PageResult result = runner.run(page);
-        PrintRow(page, result);
-        ++usable;
-        passed += result.passed ? 1 : 0;
+        results.emplace_back(page, runner.run(page));
+        PrintRow(page, results.back().second);
+    }
+    const auto passed = std::count_if(results.begin(), results.end(),
+                                      [](const auto& result) { return result.second.passed; });
+    std::printf("%ld of %zu usable pages pass\n", static_cast<long>(passed), results.size());
+    std::fflush(stdout);
+    for (const auto& [page, result] : results) {
         EXPECT_TRUE(result.passed) << page.file << " is below the bar: recall " << result.recall
                                    << ", precision " << result.precision;
     }
-    std::printf("%d of %d usable pages pass\n", passed, usable);
-    std::fflush(stdout);
 }
 
 } // namespace

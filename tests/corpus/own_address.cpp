@@ -6,6 +6,7 @@
 #include "document/element.h"
 #include "document/html_document.h"
 #include "element_walk.h"
+#include "url_resolution.h"
 
 namespace quill::testing {
 namespace {
@@ -79,13 +80,18 @@ MetaAddresses FindMetaAddresses(std::string_view page) {
     return found;
 }
 
+// A bare host names the site's home, not the page.
+bool NamesAPage(const std::string& address) {
+    return !address.empty() && PathOf(address) != "/";
+}
+
 } // namespace
 
 std::string OwnAddress(std::string_view utf8Page) {
     const MetaAddresses meta = FindMetaAddresses(utf8Page);
     for (const std::string& address :
          {SavedFromAddress(utf8Page), meta.ogUrl, meta.canonical, meta.mobileAgent}) {
-        if (!address.empty()) {
+        if (NamesAPage(address)) {
             return address;
         }
     }
