@@ -178,6 +178,16 @@ TEST_F(TableOfContentsTest, endlessChainOfNewPages_stopsAtThePageLimit) {
     EXPECT_EQ(Collect(url("/endless/1/")).urls.size(), 3000u);
 }
 
+// Its bytes are UTF-8 although it declares gbk: it is read as UTF-8.
+TEST_F(TableOfContentsTest, utf8PageDeclaringGbk_keepsItsTitles) {
+    const std::vector<TocLink> links = ChapterLinks("/utf8/c/", 1);
+    addPage("/utf8/", ConvertGbkToUtf8(TocPage("码书", links)));
+    const TableOfContents toc = Collect(url("/utf8/"));
+    EXPECT_EQ(toc.bookTitle, Gbk("码书"));
+    ASSERT_EQ(toc.titles.size(), links.size());
+    EXPECT_EQ(toc.titles.front(), links.front().title);
+}
+
 TEST(CollectTableOfContents, unreachableAddress_givesNoChapters) {
     testing::LocalServer closed;
     closed.start();
