@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+// The address with its digit runs masked, cut to its directory and the last part's extension
+// (an address with a query keeps it, masked): the chapters of one book share one shape.
+std::string AddressShape(std::string_view address);
+
+} // namespace quill
