@@ -4,8 +4,7 @@
 
 namespace quill {
 
-std::string AddressShape(std::string_view address) {
-    address = address.substr(0, address.find('#'));
+std::string MaskedAddress(std::string_view address) {
     std::string masked;
     for (const char c : address) {
         const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -13,6 +12,11 @@ std::string AddressShape(std::string_view address) {
             masked.push_back(digit ? '0' : c);
         }
     }
+    return masked;
+}
+
+std::string AddressShape(std::string_view address) {
+    const std::string masked = MaskedAddress(address.substr(0, address.find('#')));
     if (masked.find('?') != std::string::npos) {
         return masked;
     }

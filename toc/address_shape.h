@@ -5,7 +5,10 @@
 
 namespace quill {
 
-// The address with its digit runs masked, cut to its directory and the last part's extension
+// The address with each run of digits written as one "0".
+std::string MaskedAddress(std::string_view address);
+
+// The masked address cut to its directory and the last part's extension
 // (an address with a query keeps it, masked): the chapters of one book share one shape.
 std::string AddressShape(std::string_view address);
 

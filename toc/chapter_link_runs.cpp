@@ -174,15 +174,7 @@ std::vector<unsigned long long> OrderNumbers(std::string_view href) {
 
 std::string MaskedLastPart(std::string_view href) {
     const std::size_t slash = href.rfind('/');
-    std::string masked;
-    for (const char c : href.substr(slash == std::string_view::npos ? 0 : slash + 1)) {
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
-            masked.push_back(c);
-        } else if (masked.empty() || masked.back() != '0') {
-            masked.push_back('0');
-        }
-    }
-    return masked;
+    return MaskedAddress(href.substr(slash == std::string_view::npos ? 0 : slash + 1));
 }
 
 // A book's chapters follow one another: where the addresses carry comparable numbers, most steps

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/codepage.h"
+#include "core/text_rules.h"
 #include "document/html_document.h"
 #include "toc/address_shape.h"
 #include "toc/book_title.h"
@@ -17,7 +18,8 @@ namespace {
 // Fewer chapter links than this and the list is taken for a failed parse.
 constexpr std::size_t kFewChapters = 3;
 
-// Signs, found without parsing, that a page may hide rows or show chapters without links.
+// Signs, found without parsing, that a page may hide rows or open chapters from elements other
+// than links: the pattern rules cannot see either.
 const std::string_view kLayoutMarks[] = {"display:none", "display: none", "onclick"};
 
 struct DocumentAnswer {
@@ -26,30 +28,53 @@ struct DocumentAnswer {
     TextArray urls;
 };
 
-bool OneShape(const TextArray& urls) {
-    return std::all_of(urls.begin(), urls.end(), [&](const Text& url) {
-        return AddressShape(url) == AddressShape(urls.front());
-    });
+bool OneAddressPattern(const TextArray& urls) {
+    const std::string first = MaskedAddress(urls.front());
+    return std::all_of(urls.begin(), urls.end(),
+                       [&](const Text& url) { return MaskedAddress(url) == first; });
 }
 
-bool HasLayoutMarks(const std::vector<Text>& pages) {
-    return std::any_of(pages.begin(), pages.end(), [](const Text& page) {
-        return std::any_of(std::begin(kLayoutMarks), std::end(kLayoutMarks),
-                           [&](std::string_view mark) { return page.find(mark) != Text::npos; });
-    });
+bool HasLayoutMarks(const Text& page) {
+    return std::any_of(std::begin(kLayoutMarks), std::end(kLayoutMarks),
+                       [&](std::string_view mark) { return page.find(mark) != Text::npos; });
 }
 
-bool LinksClearlyHold(const TableOfContents& toc, const std::vector<Text>& pages) {
-    return toc.urls.size() >= kFewChapters && OneShape(toc.urls) && !HasLayoutMarks(pages);
+std::size_t HrefCount(const Text& page) {
+    std::size_t count = 0;
+    for (int at = FindTextIgnoreCase(page, "href"); at > 0;
+         at = FindTextIgnoreCase(page, "href", at + 4)) {
+        ++count;
+    }
+    return count;
+}
+
+// The one place that decides between the two steps without parsing. The pattern rules' list
+// stands when it is plainly right: at least a few links, all of one address pattern (digits
+// aside), every "href" of the pages matched by the link pattern (none lost to a tag or text over
+// lines), and no page with style rules or click handlers that could hide rows or open chapters.
+// Measured on saved pages of sixteen sites: where this holds, the rules' list scores as well as
+// the document's; where it fails, the document's list is right and the rules' is not always.
+bool LinksPlainlyRight(const TableOfContents& toc, const PagesRead& read) {
+    if (toc.urls.size() < kFewChapters || !OneAddressPattern(toc.urls)) {
+        return false;
+    }
+    std::size_t hrefs = 0;
+    for (const Text& page : read.pages) {
+        if (HasLayoutMarks(page)) {
+            return false;
+        }
+        hrefs += HrefCount(page);
+    }
+    return hrefs == read.linksMatched;
 }
 
 // The pages' runs joined in page order; an address listed again later keeps its later place.
-DocumentAnswer ReadDocuments(const TableOfContents& toc, const std::vector<Text>& pages,
+DocumentAnswer ReadDocuments(const TableOfContents& toc, const PagesRead& read,
                              const Text& address) {
     DocumentAnswer answer;
     TextArray titles;
     TextArray urls;
-    for (const Text& page : pages) {
+    for (const Text& page : read.pages) {
         const HtmlDocument document(ConvertGbkToUtf8(page));
         if (answer.bookTitle.empty()) {
             answer.bookTitle = BookTitleOf(document.root());
@@ -73,12 +98,13 @@ DocumentAnswer ReadDocuments(const TableOfContents& toc, const std::vector<Text>
 
 } // namespace
 
-void ApplyDocumentStep(TableOfContents& toc, const std::vector<Text>& pages, const Text& address) {
-    const bool linksHold = LinksClearlyHold(toc, pages);
+void ApplyDocumentStep(TableOfContents& toc, const PagesRead& read, const Text& address) {
+    const bool linksHold = LinksPlainlyRight(toc, read);
     if (linksHold && !toc.bookTitle.empty()) {
         return;
     }
-    DocumentAnswer answer = ReadDocuments(toc, pages, address);
+    // The document's list replaces the rules' one unless it is itself too short to be a list.
+    DocumentAnswer answer = ReadDocuments(toc, read, address);
     if (toc.bookTitle.empty()) {
         toc.bookTitle = std::move(answer.bookTitle);
     }

@@ -124,7 +124,7 @@ class TocCollector final {
     PageChain m_chain{kMaxTocPages};
     TableOfContents m_toc;
     // Every page read, kept for the document step.
-    std::vector<Text> m_pages;
+    PagesRead m_read;
 };
 
 TableOfContents TocCollector::run() {
@@ -142,7 +142,7 @@ TableOfContents TocCollector::run() {
         appendLinks(links);
         SelectChapterLinks(m_toc.titles, m_toc.urls);
         const Text next = nextAddress(links);
-        m_pages.push_back(std::move(page));
+        m_read.pages.push_back(std::move(page));
         if (next.empty()) {
             break;
         }
@@ -153,13 +153,14 @@ TableOfContents TocCollector::run() {
         }
         page = DecodePage(std::move(page), utfPage, false);
     }
-    ApplyDocumentStep(m_toc, m_pages, m_controls.addressText());
+    ApplyDocumentStep(m_toc, m_read, m_controls.addressText());
     return std::move(m_toc);
 }
 
 void TocCollector::appendLinks(const Subject& page) {
     m_linkRegex.Create(Patterns().link, page);
     const int count = m_linkRegex.MatchCount();
+    m_read.linksMatched += static_cast<std::size_t>(count);
     for (int i = 1; i <= count; ++i) {
         const Text link = m_linkRegex.SubMatchText(i, 1);
         m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls.addressText()));
