@@ -78,12 +78,15 @@ void CollectStyleElements(const xmlNode* node, std::vector<StyleSelector>& selec
 
 StyleHidingRules::StyleHidingRules(const xmlNode* root) {
     CollectStyleElements(root, m_selectors);
+    if (!m_selectors.empty()) {
+        m_places.emplace(root);
+    }
 }
 
 bool StyleHidingRules::hides(const xmlNode* element) const {
-    return std::any_of(
-        m_selectors.begin(), m_selectors.end(),
-        [element](const StyleSelector& selector) { return selector.matches(element); });
+    return std::any_of(m_selectors.begin(), m_selectors.end(), [&](const StyleSelector& selector) {
+        return selector.matches(element, *m_places);
+    });
 }
 
 } // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <optional>
 #include <vector>
 
 #include "document/style_selector.h"
@@ -18,6 +19,8 @@ class StyleHidingRules final {
 
   private:
     std::vector<StyleSelector> m_selectors;
+    // Taken only when some rule hides.
+    std::optional<SiblingPlaces> m_places;
 };
 
 } // namespace quill

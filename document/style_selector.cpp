@@ -165,16 +165,6 @@ bool HasClass(const xmlNode* element, std::string_view wanted) {
     return false;
 }
 
-// The 1-based place of the element among its parent's element children, from the start or end.
-long PlaceAmongSiblings(const xmlNode* element, bool fromEnd) {
-    long place = 1;
-    for (const xmlNode* sibling = fromEnd ? element->next : element->prev; sibling != nullptr;
-         sibling = fromEnd ? sibling->next : sibling->prev) {
-        place += IsElement(sibling) ? 1 : 0;
-    }
-    return place;
-}
-
 bool PositionHolds(const Position& position, long place) {
     if (position.a == 0) {
         return place == position.b;
@@ -183,7 +173,8 @@ bool PositionHolds(const Position& position, long place) {
     return steps % position.a == 0 && steps / position.a >= 0;
 }
 
-bool CompoundMatches(const Compound& compound, const xmlNode* element) {
+bool CompoundMatches(const Compound& compound, const xmlNode* element,
+                     const SiblingPlaces& places) {
     if (!IsElement(element) || element->parent == nullptr) {
         return false;
     }
@@ -199,13 +190,14 @@ bool CompoundMatches(const Compound& compound, const xmlNode* element) {
         }
     }
     return std::all_of(compound.positions.begin(), compound.positions.end(), [&](const auto& p) {
-        return PositionHolds(p, PlaceAmongSiblings(element, p.fromEnd));
+        return PositionHolds(p, p.fromEnd ? places.fromEnd(element) : places.fromStart(element));
     });
 }
 
 // Whether compounds [0, last] match with `element` matching compound `last`.
-bool MatchesUpTo(const std::vector<Compound>& compounds, std::size_t last, const xmlNode* element) {
-    if (!CompoundMatches(compounds[last], element)) {
+bool MatchesUpTo(const std::vector<Compound>& compounds, std::size_t last, const xmlNode* element,
+                 const SiblingPlaces& places) {
+    if (!CompoundMatches(compounds[last], element, places)) {
         return false;
     }
     if (last == 0) {
@@ -213,7 +205,7 @@ bool MatchesUpTo(const std::vector<Compound>& compounds, std::size_t last, const
     }
     for (const xmlNode* ancestor = element->parent; IsElement(ancestor);
          ancestor = ancestor->parent) {
-        if (MatchesUpTo(compounds, last - 1, ancestor)) {
+        if (MatchesUpTo(compounds, last - 1, ancestor, places)) {
             return true;
         }
         if (compounds[last].childOfPrevious) {
@@ -224,6 +216,37 @@ bool MatchesUpTo(const std::vector<Compound>& compounds, std::size_t last, const
 }
 
 } // namespace
+
+SiblingPlaces::SiblingPlaces(const xmlNode* root) {
+    if (IsElement(root)) {
+        m_places[root] = {1, 1};
+        placeChildren(root);
+    }
+}
+
+void SiblingPlaces::placeChildren(const xmlNode* parent) {
+    std::vector<const xmlNode*> children;
+    for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
+        if (IsElement(child)) {
+            children.push_back(child);
+        }
+    }
+    const long count = static_cast<long>(children.size());
+    for (long k = 0; k < count; ++k) {
+        m_places[children[static_cast<std::size_t>(k)]] = {k + 1, count - k};
+        placeChildren(children[static_cast<std::size_t>(k)]);
+    }
+}
+
+long SiblingPlaces::fromStart(const xmlNode* element) const {
+    const auto found = m_places.find(element);
+    return found == m_places.end() ? 0 : found->second.first;
+}
+
+long SiblingPlaces::fromEnd(const xmlNode* element) const {
+    const auto found = m_places.find(element);
+    return found == m_places.end() ? 0 : found->second.second;
+}
 
 std::optional<StyleSelector> StyleSelector::Parse(std::string_view text) {
     std::vector<Compound> compounds;
@@ -252,8 +275,8 @@ std::optional<StyleSelector> StyleSelector::Parse(std::string_view text) {
     return StyleSelector(std::move(compounds));
 }
 
-bool StyleSelector::matches(const xmlNode* element) const {
-    return MatchesUpTo(m_compounds, m_compounds.size() - 1, element);
+bool StyleSelector::matches(const xmlNode* element, const SiblingPlaces& places) const {
+    return MatchesUpTo(m_compounds, m_compounds.size() - 1, element, places);
 }
 
 } // namespace quill

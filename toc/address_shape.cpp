@@ -4,14 +4,19 @@
 
 namespace quill {
 
-std::string MaskedAddress(std::string_view address) {
-    std::string masked;
+void MaskAddressInto(std::string_view address, std::string& masked) {
+    masked.clear();
     for (const char c : address) {
         const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
         if (!digit || masked.empty() || masked.back() != '0') {
             masked.push_back(digit ? '0' : c);
         }
     }
+}
+
+std::string MaskedAddress(std::string_view address) {
+    std::string masked;
+    MaskAddressInto(address, masked);
     return masked;
 }
 

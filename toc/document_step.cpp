@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "core/codepage.h"
-#include "core/text_rules.h"
 #include "document/html_document.h"
 #include "toc/address_shape.h"
 #include "toc/book_title.h"
@@ -30,8 +29,11 @@ struct DocumentAnswer {
 
 bool OneAddressPattern(const TextArray& urls) {
     const std::string first = MaskedAddress(urls.front());
-    return std::all_of(urls.begin(), urls.end(),
-                       [&](const Text& url) { return MaskedAddress(url) == first; });
+    std::string masked;
+    return std::all_of(urls.begin(), urls.end(), [&](const Text& url) {
+        MaskAddressInto(url, masked);
+        return masked == first;
+    });
 }
 
 bool HasLayoutMarks(const Text& page) {
@@ -39,11 +41,16 @@ bool HasLayoutMarks(const Text& page) {
                        [&](std::string_view mark) { return page.find(mark) != Text::npos; });
 }
 
-std::size_t HrefCount(const Text& page) {
+// A plain byte scan: a stray count inside a double-byte character can only send the page to the
+// document, never keep a wrong list.
+std::size_t HrefCount(std::string_view page) {
+    const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
     std::size_t count = 0;
-    for (int at = FindTextIgnoreCase(page, "href"); at > 0;
-         at = FindTextIgnoreCase(page, "href", at + 4)) {
-        ++count;
+    for (std::size_t at = 0; at + 4 <= page.size(); ++at) {
+        count += lower(page[at]) == 'h' && lower(page[at + 1]) == 'r' &&
+                         lower(page[at + 2]) == 'e' && lower(page[at + 3]) == 'f'
+                     ? 1
+                     : 0;
     }
     return count;
 }
