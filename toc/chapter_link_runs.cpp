@@ -33,11 +33,18 @@ struct Candidate {
     PageLink link;
 };
 
+bool IsScriptAddress(std::string_view href) {
+    constexpr std::string_view kScheme = "javascript:";
+    return href.size() >= kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), href.begin(), [](char want, char c) {
+               return want == std::tolower(static_cast<unsigned char>(c));
+           });
+}
+
 std::string LinkAddress(const xmlNode* element) {
     if (IsElementNamed(element, "a")) {
         std::string href = AttributeValue(element, "href");
-        const bool usable = !href.empty() && href.front() != '#' &&
-                            href.rfind("javascript:", 0) != 0 && href.rfind("JavaScript:", 0) != 0;
+        const bool usable = !href.empty() && href.front() != '#' && !IsScriptAddress(href);
         if (usable) {
             return href;
         }

@@ -59,8 +59,9 @@ std::size_t HrefCount(std::string_view page) {
 // stands when it is plainly right: at least a few links, all of one address pattern (digits
 // aside), every "href" of the pages matched by the link pattern (none lost to a tag or text over
 // lines), and no page with style rules or click handlers that could hide rows or open chapters.
-// Measured on saved pages of sixteen sites: where this holds, the rules' list scores as well as
-// the document's; where it fails, the document's list is right and the rules' is not always.
+// Measured on saved tables of contents from sixteen real sites: the document's list was right on
+// all sixteen, the rules' on ten, and no page was plainly right, so real pages take the document's
+// list while pages written the plain way (the demo site, the fixtures) keep the rules' one.
 bool LinksPlainlyRight(const TableOfContents& toc, const PagesRead& read) {
     if (toc.urls.size() < kFewChapters || !OneAddressPattern(toc.urls)) {
         return false;
