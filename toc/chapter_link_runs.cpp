@@ -155,8 +155,7 @@ RunKey KeyOf(const xmlNode* row, const std::string& href) {
             reinterpret_cast<const char*>(container->name), AttributeValue(container, "class")};
 }
 
-// The digit runs of an address's last part when the rest of that part is the same in every
-// address of the run, so that the numbers tell the order; empty otherwise.
+// The digit runs of an address's last part, as numbers, in order.
 std::vector<unsigned long long> OrderNumbers(std::string_view href) {
     std::vector<unsigned long long> numbers;
     const std::size_t slash = href.rfind('/');

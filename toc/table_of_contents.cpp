@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "content/continuation_link.h"
-#include "core/codepage.h"
 #include "core/text_rules.h"
 #include "regex/regex_object.h"
 #include "toc/document_step.h"
