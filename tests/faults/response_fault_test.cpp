@@ -174,22 +174,30 @@ std::vector<ResponseCase> BodySizeCases() {
     };
 }
 
-// The page ends at its first zero byte.
+// `page` with a zero byte just before its text block, as a broken ad script leaves one.
+std::string ZeroBeforeTheTextBlock(std::string page) {
+    page.insert(page.find("<div id=\"content\">"), kZero);
+    return page;
+}
+
+// A zero byte is dropped and the page read on past it.
 std::vector<ResponseCase> ZeroByteCases() {
     return {
-        {"ZeroByteBeforeARicherBlock",
-         ServesPage(200, ChapterPage(ChapterBody(2), kZero + "<div>" + Gbk("更多更多的正文内容，") +
-                                                         ChapterBody(2) + "</div>")),
+        {"ZeroByteBeforeTheTextBlock", ServesPage(200, ZeroBeforeTheTextBlock(FaultyPage())),
          ChapterBody(2)},
-        {"ZeroByteInsideTheTextBlock",
-         ServesPage(200, ChapterPage(Gbk("前半段正文") + kZero + Gbk("后半段正文"))),
-         {}},
+        {"ZeroByteBeforeTheTextBlockOfAUtf8Page",
+         ServesPage(200, ZeroBeforeTheTextBlock(
+                             ChapterPage(ConvertGbkToUtf8(ChapterBody(2)), {}, "utf-8"))),
+         ChapterBody(2)},
+        {"ZeroBytesInsideTheTextBlock",
+         ServesPage(200, ChapterPage(Gbk("前半段正文") + kZero + kZero + Gbk("后半段正文"))),
+         Gbk("前半段正文后半段正文")},
         {"ZeroByteBeforeTheNextPageLink",
          [](FaultSite& site, const std::string& path) {
              site.servePage(path, ChapterPage(ChapterBody(2), kZero + NextPageLink("/c/2_2.html")));
-             site.servePage("/c/2_2.html", ChapterPage(Gbk("不该读到的续页")));
+             site.servePage("/c/2_2.html", ChapterPage(Gbk("续页正文")));
          },
-         ChapterBody(2)},
+         ChapterBody(2) + "\r\n" + Gbk("续页正文")},
     };
 }
 
