@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "tests/faults/fault_batch.h"
+#include "tests/support/compressed_body.h"
 #include "tests/support/continuation_links.h"
 
 namespace quill::testing {
@@ -201,6 +202,15 @@ std::vector<ResponseCase> ZeroByteCases() {
     };
 }
 
+// A server may compress a page whatever the request asked for.
+std::vector<ResponseCase> CompressionCases() {
+    return {
+        {"GzipPage", Serves(CompressedReply(FaultyPage(), ContentEncoding::Gzip)), ChapterBody(2)},
+        {"DeflatePage", Serves(CompressedReply(FaultyPage(), ContentEncoding::Deflate)),
+         ChapterBody(2)},
+    };
+}
+
 std::vector<ResponseCase> CharsetCases() {
     return {
         {"Utf8DeclaredUtf8",
@@ -260,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Redirects, ResponseFaultTest, ::testing::ValuesIn(Redir
 INSTANTIATE_TEST_SUITE_P(BodySize, ResponseFaultTest, ::testing::ValuesIn(BodySizeCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(ZeroBytes, ResponseFaultTest, ::testing::ValuesIn(ZeroByteCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Compression, ResponseFaultTest, ::testing::ValuesIn(CompressionCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Charsets, ResponseFaultTest, ::testing::ValuesIn(CharsetCases()),
                          CaseName);
