@@ -286,7 +286,8 @@ CURLcode Transfer(CURL* handle, const RequestTarget& target, const TransferReque
     const std::string agent = SingleLine(request.agent);
     sink.maxBodyBytes = limits.maxBodyBytes;
     sink.stallBound = std::chrono::milliseconds(limits.stallTimeoutMs);
-    sink.deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    sink.deadline =
+        request.deadline.value_or(Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs));
     SetRequestOptions(handle, headers.get(), agent, request.proxy);
     SetBounds(handle, limits);
     SetSecurity(handle, limits);
