@@ -94,7 +94,8 @@ class EndToEndTest final : public QObject {
     void doubleClick_showsTheChapterWithItsTitle();
     void nextBeforeAnyChapter_opensTheSecondRow();
     void previousOnFirstAndNextOnLast_changeNothing();
-    void unreachableChapter_showsItsTitleLine();
+    void unreachableChapter_saysItsFirstPageFailed();
+    void continuationPageNotFound_saysWhichPageFailedAndNextStillWorks();
 
     // Download.
     void download_mergesTheTickedChaptersInRowOrder();
