@@ -1,10 +1,12 @@
 // A serial that has grown: a 2,000-chapter demo book downloaded whole, then the same book with
 // three more chapters parsed and downloaded again over the same output directory, with state
 // built anew as after a restart. 20 ms per request, as in the download benchmark.
-// Reported: the full download's and the update's wall time (each with its parse) and their
-// ratio, the update's requests against the table-of-contents pages plus the new chapters'
-// pages, and the time to write the whole book from the store. Each book is checked against the
-// site's own text, byte for byte.
+// Reported: for the full download and the update, the parse's and the batch's wall time (from
+// the press of "下载" to the book); the update's share of the full download, batch alone and with
+// the parse (the parse reads the same 41 pages one after another either time); the update's
+// requests against the table-of-contents pages plus the new chapters' pages; and the time to
+// write the whole book from the store. Each book is checked against the site's text, byte for
+// byte.
 // Goals: the update makes no more than the allowed requests, takes at most 5 % of the full
 // download's time, and the book is written from the store in at most a second.
 
@@ -58,8 +60,11 @@ struct Run {
     SharedState state;
     testing::MemoryControls controls;
     std::optional<DownloadContext> context;
+    double parseSeconds = 0;
+    double batchSeconds = 0;
 
     bool parseAndDownload(const demo::DemoSite& site, const std::filesystem::path& output) {
+        auto started = Clock::now();
         controls.setAddress(site.tocAddress());
         TableOfContents contents = CollectTableOfContents(site.tocAddress(), controls);
         state.BookTitle = contents.bookTitle;
@@ -70,10 +75,14 @@ struct Run {
         controls.fillRows(state.ChapterTitles);
         context.emplace(state, controls, output);
         ShowStoredRows(*context);
+        parseSeconds = SecondsSince(started);
+        started = Clock::now();
         StartDownload(*context);
-        return testing::WaitUntil(
+        const bool ended = testing::WaitUntil(
             kBatchDeadline, [this] { return controls.batchCommandsEnabled(); },
             [this] { ShowProgress(*context); }, kTimerPeriod);
+        batchSeconds = SecondsSince(started);
+        return ended;
     }
 
     Text book() const { return testing::ReadFile(BookFilePath(*context)); }
@@ -99,9 +108,7 @@ void BM_UpdateGrownBook(benchmark::State& bench) {
         first.renderEveryPage();
         const int port = first.port();
         Run full;
-        auto started = Clock::now();
         const bool fullEnded = full.parseAndDownload(first, output.path());
-        const double fullSeconds = SecondsSince(started);
         const bool fullRight = full.book() == ExpectedBook(first.book());
         first.stop();
 
@@ -112,20 +119,22 @@ void BM_UpdateGrownBook(benchmark::State& bench) {
         }
         grown.renderEveryPage();
         Run update;
-        started = Clock::now();
         const bool updateEnded = update.parseAndDownload(grown, output.path());
-        const double updateSeconds = SecondsSince(started);
         const bool updateRight = update.book() == ExpectedBook(grown.book());
         const int requests = grown.counts().requests;
 
-        started = Clock::now();
+        const auto started = Clock::now();
         MergeBook(*update.context);
         const double mergeSeconds = SecondsSince(started);
 
-        bench.counters["full_s"] = fullSeconds;
+        bench.counters["full_parse_s"] = full.parseSeconds;
+        bench.counters["full_batch_s"] = full.batchSeconds;
         bench.counters["full_requests"] = first.counts().requests;
-        bench.counters["update_s"] = updateSeconds;
-        bench.counters["update_share"] = updateSeconds / fullSeconds;
+        bench.counters["update_parse_s"] = update.parseSeconds;
+        bench.counters["update_batch_s"] = update.batchSeconds;
+        bench.counters["update_share"] = update.batchSeconds / full.batchSeconds;
+        bench.counters["update_share_with_parse"] =
+            (update.parseSeconds + update.batchSeconds) / (full.parseSeconds + full.batchSeconds);
         bench.counters["update_requests"] = requests;
         bench.counters["allowed_requests"] =
             grown.book().tocPageCount() + NewChapterPages(grown.book());
