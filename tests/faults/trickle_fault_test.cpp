@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/table_of_contents.h"
 #include "core/codepage.h"
 #include "tests/faults/fault_batch.h"
 #include "tests/support/toc_page.h"
+#include "toc/table_of_contents.h"
 
 namespace quill::testing {
 namespace {
