@@ -78,8 +78,15 @@ void ChapterList::setRowTicked(int row, bool ticked) {
 }
 
 bool ChapterList::viewportEvent(QEvent* event) {
-    if (IsRightPress(event)) {
-        emit rightPressed();
+    if (!IsRightPress(event)) {
+        return QTreeWidget::viewportEvent(event);
+    }
+    emit rightPressed();
+    // Over the empty area the plain view would clear the selection, and the next right press
+    // would find no row to copy.
+    if (!indexAt(static_cast<const QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        event->accept();
+        return true;
     }
     return QTreeWidget::viewportEvent(event);
 }

@@ -2,12 +2,36 @@
 #include "content/chapter_text.h"
 #include "content/text_cleanup.h"
 #include "core/codepage.h"
+#include "core/text_rules.h"
 #include "edit_boxes.h"
 #include "main_window.h"
 #include "qt_text.h"
 #include "window_job.h"
 
 namespace quill {
+namespace {
+
+// The chapter's pages read from the web, counting them: when the chapter cannot be read whole,
+// the last page asked for is the one that failed.
+struct CountedPages {
+    int count = 0;
+    Text lastAddress;
+
+    PageSource source() {
+        return [this, web = WebPages()](const Text& address) {
+            ++count;
+            lastAddress = address;
+            return web(address);
+        };
+    }
+};
+
+Text UnreadPageLine(const CountedPages& pages) {
+    return Gbk("本章第") + DecimalText(pages.count) + Gbk("页读取失败（") + pages.lastAddress +
+           Gbk("），“上一章”“下一章”仍可使用。");
+}
+
+} // namespace
 
 void MainWindow::ShowChapter(int row) {
     // A row without a chapter can only come from a list out of step with the arrays.
@@ -18,12 +42,18 @@ void MainWindow::ShowChapter(int row) {
     m_controls.setCaption(Caption::ContentLabel, Gbk("章节内容加载中。。。"));
     m_widgets.contentBox->clear();
 
-    Text text;
-    RunKeepingWindowPainted([&text, row, this] {
-        text = ExtractChapterText(m_state, m_controls, row, true).value_or("");
+    CountedPages pages;
+    std::optional<Text> text;
+    RunKeepingWindowPainted([&text, &pages, row, this] {
+        text = ExtractChapterText(m_state, m_controls, row, true, pages.source());
     });
     const Text& title = m_state.ChapterTitles[row];
-    m_widgets.contentBox->setPlainText(ToQStringLines(WithTitleLine(title, text)));
+    if (!text) {
+        m_widgets.contentBox->setPlainText(ToQString(UnreadPageLine(pages)));
+        m_controls.setCaption(Caption::ContentLabel, title + Gbk("--加载失败！"));
+        return;
+    }
+    m_widgets.contentBox->setPlainText(ToQStringLines(WithTitleLine(title, *text)));
     m_controls.setCaption(Caption::ContentLabel, title + Gbk("--加载完毕！"));
 }
 

@@ -47,6 +47,7 @@ void MainWindow::ParseTableOfContents() {
 
     ++m_state.ListGeneration;
     FillChapterList(*m_widgets.chapterList, m_state.ChapterTitles);
+    ShowStoredRows(m_download);
     m_controls.setCaption(Caption::ListLabel, ListCaption(m_state.BookTitle, contents.unreadPage));
     m_controls.setCaption(Caption::ParseButton, Gbk("目录解析"));
     m_controls.setTimerPeriod(kProgressPeriodMilliseconds);

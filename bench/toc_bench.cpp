@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/text_rules.h"
 #include "tests/support/memory_controls.h"
+#include "toc/document_step.h"
 #include "toc/table_of_contents.h"
 #include "tools/demo_site/demo_site.h"
 #include "web/fetch_page.h"
 #include "web/init_web.h"
+#include "web/page_reader.h"
 
 namespace quill {
 namespace {
@@ -113,6 +116,98 @@ void BM_SelectChapterLinks(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_SelectChapterLinks)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
+constexpr int kOnePageChapters = 2000;
+
+// A book whose whole list is on one page, as the pattern rules read it.
+struct OnePageBook {
+    OnePageBook()
+        : site(
+              demo::SiteOptions{{kOnePageChapters, kOnePageChapters}, demo::Encoding::Gbk, 0, {}}) {
+        InitWeb();
+        if (!site.start()) {
+            return;
+        }
+        page = ReadPage(site.tocAddress());
+        controls.setAddress(site.tocAddress());
+        toc = CollectTableOfContents(site.tocAddress(), controls);
+    }
+    static OnePageBook& instance() {
+        static OnePageBook book;
+        return book;
+    }
+    // The page's links are plain, so the link pattern matches every "href" on it.
+    PagesRead read(const Text& text) const {
+        std::size_t hrefs = 0;
+        for (int at = FindTextIgnoreCase(text, "href"); at > 0;
+             at = FindTextIgnoreCase(text, "href", at + 4)) {
+            ++hrefs;
+        }
+        return {{text}, hrefs};
+    }
+
+    demo::DemoSite site;
+    testing::MemoryControls controls;
+    Text page;
+    TableOfContents toc;
+};
+
+// The style rule that hides the list's first row; the rules cannot see it, the document can.
+const char* const kHidingStyle = "<style>.list li:nth-child(1){display:none}</style></head>";
+
+bool BookListed(benchmark::State& state) {
+    if (OnePageBook::instance().toc.urls.size() != static_cast<std::size_t>(kOnePageChapters)) {
+        state.SkipWithError("the rules did not list the book");
+        return false;
+    }
+    return true;
+}
+
+void CountBytes(benchmark::State& state, const PagesRead& read) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(read.pages.front().size()));
+}
+
+// A page whose list the rules read plainly right: the step only looks, never parses.
+void BM_DocumentStepOnAPageThatDoesNotNeedIt(benchmark::State& state) {
+    OnePageBook& book = OnePageBook::instance();
+    if (!BookListed(state)) {
+        return;
+    }
+    const PagesRead read = book.read(book.page);
+    TableOfContents toc = book.toc;
+    for (auto _ : state) {
+        ApplyDocumentStep(toc, read, book.controls.addressText());
+        benchmark::DoNotOptimize(toc.urls.data());
+    }
+    if (toc.urls != book.toc.urls || toc.titles != book.toc.titles) {
+        state.SkipWithError("the step changed a list the rules read right");
+    }
+    CountBytes(state, read);
+}
+BENCHMARK(BM_DocumentStepOnAPageThatDoesNotNeedIt)->Unit(benchmark::kMicrosecond);
+
+// The same page with a style rule hiding its first row: the step parses it and drops the row.
+void BM_DocumentStepOnAPageThatNeedsIt(benchmark::State& state) {
+    OnePageBook& book = OnePageBook::instance();
+    if (!BookListed(state)) {
+        return;
+    }
+    const PagesRead read = book.read(ReplaceText(book.page, "</head>", kHidingStyle));
+    TextArray expected(book.toc.urls.begin() + 1, book.toc.urls.end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        TableOfContents toc = book.toc;
+        state.ResumeTiming();
+        ApplyDocumentStep(toc, read, book.controls.addressText());
+        if (toc.urls != expected || toc.titles.size() != expected.size()) {
+            state.SkipWithError("the step did not drop the hidden row alone");
+            return;
+        }
+    }
+    CountBytes(state, read);
+}
+BENCHMARK(BM_DocumentStepOnAPageThatNeedsIt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quill

@@ -1,12 +1,15 @@
 #include "text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quill {
 
 Text TextFromBytes(const Bytes& bytes) {
-    auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return Text(bytes.begin(), end);
+    Text text;
+    text.reserve(bytes.size());
+    std::remove_copy(bytes.begin(), bytes.end(), std::back_inserter(text), std::uint8_t{0});
+    return text;
 }
 
 Bytes BytesFromText(const Text& text) {

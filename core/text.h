@@ -18,7 +18,7 @@ inline constexpr char kCrLf[] = "\r\n";
 // A byte buffer that may hold zero bytes, such as a response or request body.
 using Bytes = std::vector<std::uint8_t>;
 
-// The bytes before the first zero byte.
+// The bytes without their zero bytes: a stray zero in a page must not cut off the rest.
 Text TextFromBytes(const Bytes& bytes);
 Bytes BytesFromText(const Text& text);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "chapter_store.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 
@@ -16,8 +17,8 @@ struct DownloadContext {
     std::filesystem::path outputDirectory;
     // The ListGeneration the last batch ran over; -1 before the first batch.
     long lastBatchList = -1;
-    // This batch runs over the same list as the last one: it keeps the chapters that one
-    // stored and fetches only the other ticked rows.
+    // This batch runs over the same list as the last one: it keeps the temp files that one
+    // wrote, for a list that names no book and so has no chapter store.
     bool resuming = false;
     // From the press of "下载" until the merge starts.
     std::atomic<bool> running{false};
@@ -28,10 +29,20 @@ std::filesystem::path TempDirectory(const DownloadContext& context);
 std::filesystem::path TempFilePath(const DownloadContext& context, int row);
 // The book file in the output directory, named by BookFileName.
 std::filesystem::path BookFilePath(const DownloadContext& context);
+// The stored chapters of the book whose list the window shows.
+ChapterStore BookStore(const DownloadContext& context);
+// The chapter of list row `row` as stored for the book; nothing when it is not.
+std::optional<Text> StoredChapterOfRow(const DownloadContext& context, const ChapterStore& store,
+                                       int row);
 
-// Window thread, on a press of "下载": prepares the temp directory and starts the scheduler.
-// Pressed again on the same list (no parse or reverse since the last batch), it keeps what the
-// last batch stored and fetches only the ticked rows still missing.
+// Window thread, after a parse: every row whose chapter is stored for this book shows
+// "下载完成" at once.
+void ShowStoredRows(DownloadContext& context);
+
+// Window thread, on a press of "下载": prepares the temp directory and starts the scheduler,
+// which fetches only the ticked rows whose chapter is not stored for the book. Pressed again on
+// the same list (no parse or reverse since the last batch), it also keeps the temp files of
+// the last batch.
 void StartDownload(DownloadContext& context);
 // Scheduler thread body: one worker per list row, at most six at once.
 void DispatchChapters(DownloadContext& context);
@@ -42,7 +53,10 @@ inline constexpr int kProgressPeriodMilliseconds = 300;
 // Window thread, each timer period: shows the worker count and, while a batch runs, its
 // progress above the list; starts the merge when done.
 void ShowProgress(DownloadContext& context);
-// Merge thread body: joins the temp files into the book file and says which ticked rows failed.
+// Merge thread body: writes the book whole, in list order, from the stored chapters of the
+// ticked rows with the filter rules in force now (or a row's temp file where it has none), and
+// says which ticked rows failed. Written beside and renamed into place, in UTF-8 when that box
+// is ticked.
 void MergeBook(DownloadContext& context);
 
 } // namespace quill

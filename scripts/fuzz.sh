@@ -9,7 +9,7 @@ seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILL_FUZZ=ON -DQUILL_BUILD_BENCH=OFF
 targets=(text_rules_fuzz codepage_fuzz html_text_fuzz links_fuzz cookies_fuzz regex_fuzz
-         chapter_links_fuzz story_text_fuzz)
+         chapter_links_fuzz toc_document_fuzz story_text_fuzz)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 failed=()

@@ -5,9 +5,10 @@
 #include <unordered_set>
 
 #include "content/continuation_link.h"
-#include "core/codepage.h"
 #include "core/text_rules.h"
 #include "regex/regex_object.h"
+#include "toc/document_step.h"
+#include "toc/title_words.h"
 #include "web/charset.h"
 #include "web/links.h"
 #include "web/page_chain.h"
@@ -34,10 +35,6 @@ const TocPatterns& Patterns() {
     static const TocPatterns patterns;
     return patterns;
 }
-
-// "免费在线阅读" must go before "在线阅读", or "免费" would stay behind.
-const char* const kTitleWords[] = {"章节列表", "最新章节", "章节目录", "免费在线阅读",
-                                   "在线阅读", "手机阅读", "无弹窗"};
 
 long Length(const Text& text) {
     return static_cast<long>(text.size());
@@ -99,13 +96,6 @@ Text FirstGroup(RegexObject& regex, const FixedPattern& pattern, const Subject& 
     return regex.SubMatchText(1, 1);
 }
 
-Text WithoutTitleWords(Text title) {
-    for (const char* word : kTitleWords) {
-        title = ReplaceText(title, Gbk(word), {});
-    }
-    return title;
-}
-
 // With the opening tags gone, an anchor around a span yields the span's text as its caption.
 Text WithoutSpanMarkers(const Text& page) {
     return ReplaceText(ReplaceText(page, "<span class=\"title\">", {}), "<span>", {});
@@ -132,6 +122,8 @@ class TocCollector final {
     RegexObject m_nextPageRegex;
     PageChain m_chain{kMaxTocPages};
     TableOfContents m_toc;
+    // Every page read, kept for the document step.
+    PagesRead m_read;
 };
 
 TableOfContents TocCollector::run() {
@@ -150,6 +142,7 @@ TableOfContents TocCollector::run() {
         appendLinks(links);
         SelectChapterLinks(m_toc.titles, m_toc.urls);
         const Text next = nextAddress(links);
+        m_read.pages.push_back(std::move(page));
         if (next.empty()) {
             break;
         }
@@ -160,12 +153,14 @@ TableOfContents TocCollector::run() {
         }
         page = DecodePage(std::move(page), utfPage, false);
     }
+    ApplyDocumentStep(m_toc, m_read, m_controls.addressText());
     return std::move(m_toc);
 }
 
 void TocCollector::appendLinks(const Subject& page) {
     m_linkRegex.Create(Patterns().link, page);
     const int count = m_linkRegex.MatchCount();
+    m_read.linksMatched += static_cast<std::size_t>(count);
     for (int i = 1; i <= count; ++i) {
         const Text link = m_linkRegex.SubMatchText(i, 1);
         m_toc.urls.push_back(ResolveLink(link, m_toc.siteRoot, m_controls.addressText()));

@@ -161,8 +161,8 @@ void SetRequestOptions(CURL* handle, const curl_slist* headers, const std::strin
     curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
-    // The body is handed back exactly as received.
-    curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    // Asks for every encoding libcurl can decode; an answer encoded unasked is decoded too.
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     SetProxy(handle, proxy);
 }
 
@@ -286,7 +286,8 @@ CURLcode Transfer(CURL* handle, const RequestTarget& target, const TransferReque
     const std::string agent = SingleLine(request.agent);
     sink.maxBodyBytes = limits.maxBodyBytes;
     sink.stallBound = std::chrono::milliseconds(limits.stallTimeoutMs);
-    sink.deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    sink.deadline =
+        request.deadline.value_or(Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs));
     SetRequestOptions(handle, headers.get(), agent, request.proxy);
     SetBounds(handle, limits);
     SetSecurity(handle, limits);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "core/text.h"
@@ -17,6 +19,9 @@ struct TransferRequest {
     Text proxy;
     bool followRedirects = true;
     bool useCookieStore = true;
+    // The request ends by then, redirects included; without one, FetchLimits::totalTimeoutMs
+    // after it starts.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 struct TransferResult {

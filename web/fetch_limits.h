@@ -8,8 +8,10 @@ namespace quill {
 // Bounds that keep a stalled or hostile server from holding a caller for ever.
 struct FetchLimits {
     long connectTimeoutMs = 30000;
-    long stallTimeoutMs = 30000;  // no byte received for this long ends the request
-    long totalTimeoutMs = 120000; // a request ends after this long, whatever its byte rate
+    long stallTimeoutMs = 30000; // no byte received for this long ends the request
+    // A request ends after this long, whatever its byte rate; a page read, all its tries
+    // included, too.
+    long totalTimeoutMs = 120000;
     long maxRedirects = 20;
     std::size_t maxBodyBytes = 64u << 20;
     std::string caFile;           // empty: the system's authorities; tests name their own

@@ -19,8 +19,9 @@ struct FetchArgs {
     bool mergeCookies = true;
 };
 
-// One HTTP(S) request; the body exactly as received, empty on any failure. A response with
-// status 400 or above is a failure: its body is never handed back as the page.
+// One HTTP(S) request; the body as sent, decoded from its content encoding (gzip, deflate...),
+// empty on any failure. A response with status 400 or above is a failure: its body is never
+// handed back as the page.
 Bytes FetchPage(const Text& url, const FetchArgs& args = {});
 
 } // namespace quill

@@ -23,6 +23,8 @@ TransferRequest DefaultGet(const Text& address) {
     return request;
 }
 
+using Clock = std::chrono::steady_clock;
+
 Text ContentTypeOf(const std::string& rawHeaders) {
     return TrimText(TextBetween(rawHeaders, "\nContent-Type:", kCrLf, 0, true));
 }
@@ -33,9 +35,12 @@ struct Answer {
 };
 
 // One try, in its place among the requests in flight to the host; the host's pacing learns
-// what came of it.
-Answer FetchPaced(const TransferRequest& request, const std::string& host) {
+// what came of it. The first try starts the deadline that every try of the page shares.
+Answer FetchPaced(TransferRequest& request, const std::string& host, const FetchLimits& limits) {
     HostSlot slot(host);
+    if (!request.deadline) {
+        request.deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    }
     Answer answer{RunTransfer(request), Verdict::Permanent};
     answer.verdict = VerdictOf(answer.result);
     slot.report(answer.verdict);
@@ -50,17 +55,23 @@ void SleepThrough(std::chrono::milliseconds delay) {
 
 Page ReadTypedPage(const Text& address, const BackoffWait& wait) {
     const FetchLimits limits = CurrentFetchLimits();
-    const TransferRequest request = DefaultGet(address);
+    TransferRequest request = DefaultGet(address);
     const std::string host = UrlHost(address, true);
     for (int attempt = 1;; ++attempt) {
-        const Answer answer = FetchPaced(request, host);
+        const Answer answer = FetchPaced(request, host, limits);
         if (answer.verdict == Verdict::Page) {
             return Page(TextFromBytes(answer.result.body), ContentTypeOf(answer.result.rawHeaders));
         }
         if (!WorthRetrying(answer.verdict) || attempt >= limits.attempts) {
             return {};
         }
-        wait(BackoffDelay(attempt, RetryAfterSeconds(answer.result.rawHeaders), limits));
+        const std::chrono::milliseconds delay =
+            BackoffDelay(attempt, RetryAfterSeconds(answer.result.rawHeaders), limits);
+        // A try cut by the deadline, or a wait that would reach it, leaves no time for another.
+        if (Clock::now() + delay >= *request.deadline) {
+            return {};
+        }
+        wait(delay);
     }
 }
 

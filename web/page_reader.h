@@ -25,7 +25,9 @@ struct Page {
 // The page at `address`, read as every part of the tool reads a page: the default GET of
 // FetchPage, paced per host, with a transient failure (429, 500, 502, 503, 504, a closed or
 // reset connection, a time-out, an empty body) tried again up to FetchLimits::attempts in all.
-// The empty text when the page could not be read.
+// All tries of the page end within FetchLimits::totalTimeoutMs of the first one's start: a try
+// cut by that bound is not tried again. The empty page when it could not be read; its zero
+// bytes are dropped.
 Page ReadTypedPage(const Text& address, const BackoffWait& wait = SleepThrough);
 // ReadTypedPage's body.
 Text ReadPage(const Text& address, const BackoffWait& wait = SleepThrough);

@@ -94,13 +94,17 @@ class EndToEndTest final : public QObject {
     void doubleClick_showsTheChapterWithItsTitle();
     void nextBeforeAnyChapter_opensTheSecondRow();
     void previousOnFirstAndNextOnLast_changeNothing();
-    void unreachableChapter_showsItsTitleLine();
+    void unreachableChapter_saysItsFirstPageFailed();
+    void continuationPageNotFound_saysWhichPageFailedAndNextStillWorks();
 
     // Download.
     void download_mergesTheTickedChaptersInRowOrder();
     void runningBatch_locksOutParseReverseAndDownload();
     void secondDownloadOfTheList_isMergedAgain();
     void missingChapter_isNamedInAMessageThatStays();
+
+    // Stored chapters, across runs.
+    void grownBook_afterARestart_fetchesOnlyTheNewChapters();
 
     // A busy site that fails first requests and refuses more than three at once.
     void busySite_givesEveryChapterAndTheWholeBook_data();

@@ -3,8 +3,10 @@
 #include "app/edit_boxes.h"
 #include "app/qt_text.h"
 #include "core/codepage.h"
+#include "core/text_rules.h"
 #include "e2e_test.h"
 #include "tests/support/chapter_fixture.h"
+#include "tests/support/continuation_links.h"
 #include "tests/support/free_port.h"
 #include "tests/support/local_server.h"
 #include "tests/support/toc_page.h"
@@ -27,6 +29,19 @@ std::string DeadChaptersPage() {
 
 QString LoadedCaption(const Text& title) {
     return ToQString(title) + QStringLiteral("--加载完毕！");
+}
+
+QString FailedCaption(const Text& title) {
+    return ToQString(title) + QStringLiteral("--加载失败！");
+}
+
+Text UnreadPageLine(int page, const std::string& address) {
+    return Gbk("本章第") + std::to_string(page) + Gbk("页读取失败（") + address +
+           Gbk("），“上一章”“下一章”仍可使用。");
+}
+
+std::string ChapterPath(int chapter) {
+    return "/c/" + std::to_string(chapter) + ".html";
 }
 
 } // namespace
@@ -99,7 +114,7 @@ void EndToEndTest::previousOnFirstAndNextOnLast_changeNothing() {
     }
 }
 
-void EndToEndTest::unreachableChapter_showsItsTitleLine() {
+void EndToEndTest::unreachableChapter_saysItsFirstPageFailed() {
     const std::string page = DeadChaptersPage();
     LocalServer toc;
     toc.server().Get("/dead/", [&page](const httplib::Request&, httplib::Response& response) {
@@ -111,9 +126,40 @@ void EndToEndTest::unreachableChapter_showsItsTitleLine() {
 
     openRow(2);
 
-    QCOMPARE(shownChapter(), ChapterTitle(ChapterOfRow(2)) + "\r\n");
-    QCOMPARE(caption("标签2"), LoadedCaption(ChapterTitle(ChapterOfRow(2))));
+    QCOMPARE(shownChapter(), UnreadPageLine(1, f().state().ChapterUrls[2]));
+    QCOMPARE(caption("标签2"), FailedCaption(ChapterTitle(ChapterOfRow(2))));
     QCOMPARE(m_messages.total(), 0);
+}
+
+// Chapter 2 leads on to a page the site does not have; chapters 1 and 3 are whole.
+void EndToEndTest::continuationPageNotFound_saysWhichPageFailedAndNextStillWorks() {
+    const Text toc = TocPage("续页之书最新章节", {{ChapterPath(1), ChapterTitle(1)},
+                                                  {ChapterPath(2), ChapterTitle(2)},
+                                                  {ChapterPath(3), ChapterTitle(3)}});
+    LocalServer server;
+    const auto serve = [&server](const std::string& path, const std::string& page) {
+        server.server().Get(path, [page](const httplib::Request&, httplib::Response& response) {
+            response.set_content(page, "text/html; charset=gbk");
+        });
+    };
+    serve("/book/", toc);
+    serve(ChapterPath(1), ChapterPage(ChapterBody(1)));
+    serve(ChapterPath(2), ChapterPage(ChapterBody(2), NextPageLink("/c/2_2.html")));
+    serve(ChapterPath(3), ChapterPage(ChapterBody(3)));
+    server.start();
+    parse(server.url("/book/"));
+    QCOMPARE(rowCount(), 3);
+
+    openRow(1);
+
+    QCOMPARE(caption("标签2"), FailedCaption(ChapterTitle(2)));
+    QCOMPARE(shownChapter(), UnreadPageLine(2, server.url("/c/2_2.html")));
+    QCOMPARE(cell(1, kStatusColumn), Gbk("待下载"));
+
+    f().clickButton("按钮3");
+
+    QCOMPARE(caption("标签2"), LoadedCaption(ChapterTitle(3)));
+    QVERIFY(ContainsText(shownChapter(), ChapterBody(3)));
 }
 
 } // namespace quill::testing

@@ -71,20 +71,28 @@ class X11ClipboardTest final : public QObject {
     }
     void cleanup() { m_fixture.reset(); }
 
-    void secondRightPressAfterAnotherClientTookTheClipboard_copiesAgain() {
+    // The user's sequence: a row selected, then two presses a little apart over the same place,
+    // each after another client took the clipboard.
+    void rightPressAfterAnotherClientTookTheClipboard_copiesEveryTime_data() {
+        QTest::addColumn<bool>("belowTheRows");
+        QTest::newRow("onTheSelectedRow") << false;
+        QTest::newRow("belowTheRows") << true;
+    }
+    void rightPressAfterAnotherClientTookTheClipboard_copiesEveryTime() {
+        QFETCH(bool, belowTheRows);
         f().setChapters(kTitles, kUrls);
         click(f().rowPoint(1), 1);
         QTRY_COMPARE(f().list()->selectedRow(), 1);
-        rightPress(f().rowPoint(1));
-        QTRY_COMPARE(ClipboardSeenByAnotherClient(), QString::fromStdString(kUrls[1]));
+        const QPoint place = belowTheRows ? f().belowRows() : f().rowPoint(1);
 
-        AnotherClientCopies(QStringLiteral("from another program"));
-        QTRY_COMPARE(ClipboardSeenByAnotherClient(), QStringLiteral("from another program"));
-        // Well past the double-click interval: this is a press of its own.
-        QTest::qWait(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        rightPress(f().rowPoint(1));
-
-        QTRY_COMPARE(ClipboardSeenByAnotherClient(), QString::fromStdString(kUrls[1]));
+        for (const QPoint& point : {place, place + QPoint(40, 0)}) {
+            AnotherClientCopies(QStringLiteral("from another program"));
+            QTRY_COMPARE(ClipboardSeenByAnotherClient(), QStringLiteral("from another program"));
+            // Well past the double-click interval: each is a press of its own.
+            QTest::qWait(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            rightPress(point);
+            QTRY_COMPARE(ClipboardSeenByAnotherClient(), QString::fromStdString(kUrls[1]));
+        }
     }
 };
 

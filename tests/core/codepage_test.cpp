@@ -200,8 +200,8 @@ TEST(CodePageTest, privateUseBlocks_coverE000ToE864Once) {
     EXPECT_EQ(*characters.rbegin(), u"\uE864");
 }
 
-TEST(BytesTest, firstZeroByte_endsTheText) {
-    EXPECT_EQ(TextFromBytes(Bytes{'a', 'b', 0, 'c'}), "ab");
+TEST(BytesTest, zeroBytes_areDroppedAndTheRestKept) {
+    EXPECT_EQ(TextFromBytes(Bytes{0, 'a', 'b', 0, 0, 'c', 0}), "abc");
     EXPECT_EQ(TextFromBytes(Bytes{}), "");
 }
 

@@ -67,11 +67,12 @@ RawReply RedirectReply(const std::string& location) {
     return HttpReply(302, "", {"Location: " + location});
 }
 
-bool ReturnsInTime(const std::function<void()>& call, FaultSite& site) {
+bool ReturnsInTime(const std::function<void()>& call, FaultSite& site,
+                   std::chrono::milliseconds bound) {
     std::packaged_task<void()> task(call);
     std::future<void> done = task.get_future();
     std::thread runner(std::move(task));
-    const bool inTime = done.wait_for(kHangBound) == std::future_status::ready;
+    const bool inTime = done.wait_for(bound) == std::future_status::ready;
     if (!inTime) {
         site.stop();
     }

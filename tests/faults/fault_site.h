@@ -68,9 +68,10 @@ RawReply CutReply(const RawReply& reply, std::size_t kept, RawReply::Ending endi
 RawReply UndeclaredLengthReply(const std::string& body);
 RawReply RedirectReply(const std::string& location);
 
-// Runs `call` on a thread of its own; when it has not returned within kHangBound, the site is
+// Runs `call` on a thread of its own; when it has not returned within `bound`, the site is
 // stopped, which ends every chain of fetches, and the call is waited for. True when it returned
 // in time.
-bool ReturnsInTime(const std::function<void()>& call, FaultSite& site);
+bool ReturnsInTime(const std::function<void()>& call, FaultSite& site,
+                   std::chrono::milliseconds bound = kHangBound);
 
 } // namespace quill::testing

@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "tests/faults/fault_batch.h"
+#include "tests/support/compressed_body.h"
 #include "tests/support/continuation_links.h"
 
 namespace quill::testing {
@@ -174,21 +175,38 @@ std::vector<ResponseCase> BodySizeCases() {
     };
 }
 
-// The page ends at its first zero byte.
+// `page` with a zero byte just before its text block, as a broken ad script leaves one.
+std::string ZeroBeforeTheTextBlock(std::string page) {
+    page.insert(page.find("<div id=\"content\">"), kZero);
+    return page;
+}
+
+// A zero byte is dropped and the page read on past it.
 std::vector<ResponseCase> ZeroByteCases() {
     return {
-        {"ZeroByteBeforeARicherBlock",
-         ServesPage(200, ChapterPage(ChapterBody(2), kZero + "<div>" + Gbk("更多更多的正文内容，") +
-                                                         ChapterBody(2) + "</div>")),
+        {"ZeroByteBeforeTheTextBlock", ServesPage(200, ZeroBeforeTheTextBlock(FaultyPage())),
          ChapterBody(2)},
-        {"ZeroByteInsideTheTextBlock",
-         ServesPage(200, ChapterPage(Gbk("前半段正文") + kZero + Gbk("后半段正文"))),
-         {}},
+        {"ZeroByteBeforeTheTextBlockOfAUtf8Page",
+         ServesPage(200, ZeroBeforeTheTextBlock(
+                             ChapterPage(ConvertGbkToUtf8(ChapterBody(2)), {}, "utf-8"))),
+         ChapterBody(2)},
+        {"ZeroBytesInsideTheTextBlock",
+         ServesPage(200, ChapterPage(Gbk("前半段正文") + kZero + kZero + Gbk("后半段正文"))),
+         Gbk("前半段正文后半段正文")},
         {"ZeroByteBeforeTheNextPageLink",
          [](FaultSite& site, const std::string& path) {
              site.servePage(path, ChapterPage(ChapterBody(2), kZero + NextPageLink("/c/2_2.html")));
-             site.servePage("/c/2_2.html", ChapterPage(Gbk("不该读到的续页")));
+             site.servePage("/c/2_2.html", ChapterPage(Gbk("续页正文")));
          },
+         ChapterBody(2) + "\r\n" + Gbk("续页正文")},
+    };
+}
+
+// A server may compress a page whatever the request asked for.
+std::vector<ResponseCase> CompressionCases() {
+    return {
+        {"GzipPage", Serves(CompressedReply(FaultyPage(), ContentEncoding::Gzip)), ChapterBody(2)},
+        {"DeflatePage", Serves(CompressedReply(FaultyPage(), ContentEncoding::Deflate)),
          ChapterBody(2)},
     };
 }
@@ -230,8 +248,10 @@ TEST_P(ResponseFaultTest, faultyRow_isStoredWholeOrLeftOut) {
 
     ASSERT_TRUE(runBatch());
 
-    if (GetParam().fails) {
-        expectBook({ChapterBody(1), {}, ChapterBody(3)}, {1});
+    // A page read whole that yields no text is named like one that could not be read.
+    if (GetParam().fails || GetParam().stored.empty()) {
+        expectBook({ChapterBody(1), {}, ChapterBody(3)}, {1},
+                   GetParam().fails ? "下载失败" : "无正文");
         expectClosingMessage(Gbk("《故障之书》合并完成，1章下载失败：第2章"), 0);
         return;
     }
@@ -251,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Redirects, ResponseFaultTest, ::testing::ValuesIn(Redir
 INSTANTIATE_TEST_SUITE_P(BodySize, ResponseFaultTest, ::testing::ValuesIn(BodySizeCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(ZeroBytes, ResponseFaultTest, ::testing::ValuesIn(ZeroByteCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Compression, ResponseFaultTest, ::testing::ValuesIn(CompressionCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Charsets, ResponseFaultTest, ::testing::ValuesIn(CharsetCases()),
                          CaseName);

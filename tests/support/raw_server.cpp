@@ -309,11 +309,16 @@ struct RawServer::State {
             channel.writeAll(reply.bytes);
             return;
         }
-        for (std::size_t at = 0; at < reply.bytes.size() && !stopping; at += reply.trickleBytes) {
+        const std::string_view bytes(reply.bytes);
+        const std::size_t prompt = std::min(reply.promptBytes, bytes.size());
+        if (!channel.writeAll(bytes.substr(0, prompt))) {
+            return;
+        }
+        for (std::size_t at = prompt; at < bytes.size() && !stopping; at += reply.trickleBytes) {
             if (at > 0) {
                 waitForStop(reply.tricklePause);
             }
-            if (!channel.writeAll(std::string_view(reply.bytes).substr(at, reply.trickleBytes))) {
+            if (!channel.writeAll(bytes.substr(at, reply.trickleBytes))) {
                 return;
             }
         }

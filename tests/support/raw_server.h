@@ -39,6 +39,8 @@ struct RawReply {
     // first: a slow server that is still alive.
     std::size_t trickleBytes = 0;
     std::chrono::milliseconds tricklePause{0};
+    // The first bytes of a trickle that go out at once, such as the whole head.
+    std::size_t promptBytes = 0;
 };
 
 // A whole response: status line, `headerLines`, Content-Length, "Connection: close" and `body`.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "core/text_rules.h"
 #include "tests/support/chapter_fixture.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_controls.h"
@@ -79,13 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"LongerWordFirst", "某书免费在线阅读", "某书"},
                       TitleCase{"EveryWordEverywhere", "书章节目录书手机阅读章节列表", "书书"},
                       TitleCase{"LettersDigitsHyphens", "Ab-12书名 第一卷", "Ab-12书名"},
-                      TitleCase{"LeadingSpace", " 某书最新章节", ""},
-                      TitleCase{"LeadingBracket", "【某书】", ""}),
+                      TitleCase{"LeadingSpace", " 某书最新章节", "某书"},
+                      TitleCase{"LeadingBracket", "【某书】", "【某书】"},
+                      TitleCase{"BookMarksAndSiteParts", "《某书》_某人著_玄幻_某站", "某书"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TableOfContentsTest, titleOverTwoLines_isEmpty) {
+TEST_F(TableOfContentsTest, titleOverTwoLines_givesItsFirstLine) {
     addPage("/title/two-lines/", TocPage("某书\r\n最新章节", ChapterLinks("/t/", 1)));
-    EXPECT_EQ(Collect(url("/title/two-lines/")).bookTitle, "");
+    EXPECT_EQ(ConvertGbkToUtf8(Collect(url("/title/two-lines/")).bookTitle), "某书");
+}
+
+TEST_F(TableOfContentsTest, emptyTitle_givesTheFirstHeading) {
+    Text page = TocPage("", ChapterLinks("/h1/c/", 1));
+    page = ReplaceText(page, "<body>", "<body><h1>" + Gbk("某书") + "</h1>");
+    addPage("/title/heading/", page);
+    EXPECT_EQ(ConvertGbkToUtf8(Collect(url("/title/heading/")).bookTitle), "某书");
 }
 
 struct SiteRootCase {

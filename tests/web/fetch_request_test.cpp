@@ -1,9 +1,11 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "tests/support/compressed_body.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_certificates.h"
@@ -16,6 +18,7 @@ namespace {
 
 using testing::BodyText;
 using testing::BytesOf;
+using testing::CompressedReply;
 using testing::HttpReply;
 using testing::RawReply;
 using testing::RawRequest;
@@ -25,6 +28,11 @@ const std::string kDefaultAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0
 
 RawReply Page(const RawRequest&) {
     return HttpReply(200, "page body");
+}
+
+// The line libcurl adds to ask for the encodings it can decode, as the request carried it.
+std::string AcceptEncodingLine(const RawRequest& request) {
+    return "Accept-Encoding: " + request.header("Accept-Encoding");
 }
 
 std::size_t CountLinesNamed(const RawRequest& request, const std::string& name) {
@@ -78,9 +86,10 @@ TEST_P(DefaultRequestTest, defaultGet_sendsExactlyTheFixedHeaderBlock) {
                               "Content-Type: application/x-www-form-urlencoded";
     EXPECT_EQ(headers, block);
     ASSERT_EQ(m_server->requests().size(), 1u);
-    EXPECT_EQ(m_server->requests()[0].head(),
+    const RawRequest request = m_server->requests()[0];
+    EXPECT_EQ(request.head(),
               "GET /book/1.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_server->port()) +
-                  "\r\n" + kDefaultAgent + "\r\n" + block);
+                  "\r\n" + kDefaultAgent + "\r\n" + AcceptEncodingLine(request) + "\r\n" + block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, DefaultRequestTest,
@@ -115,10 +124,11 @@ TEST_F(RequestTest, lowerCaseAcceptLine_stillGetsTheDefaultAcceptAppended) {
     args.headers = &headers;
     FetchPage(m_server.url("/a"), args);
 
+    // Host, the agent and libcurl's Accept-Encoding come first.
     const std::vector<std::string> lines = onlyRequest().headerLines;
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "accept: text/html");
-    EXPECT_EQ(lines[3], "Accept: */*");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "accept: text/html");
+    EXPECT_EQ(lines[4], "Accept: */*");
 }
 
 TEST_F(RequestTest, gbkPathWithQueryAndFragment_goesOutVerbatim) {
@@ -200,7 +210,8 @@ TEST_F(RequestTest, postFromText_sendsTheTextAsBodyAndFillsPostBytes) {
     const std::string url = m_server.url("/form");
     EXPECT_EQ(request.head(),
               "POST /form HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_server.port()) + "\r\n" +
-                  kDefaultAgent + "\r\nAccept: */*\r\nReferer: " + url +
+                  kDefaultAgent + "\r\n" + AcceptEncodingLine(request) +
+                  "\r\nAccept: */*\r\nReferer: " + url +
                   "\r\nAccept-Language: zh-cn\r\n"
                   "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 7");
     EXPECT_EQ(request.body, "a=1&b=2");
@@ -265,6 +276,54 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"tooManyRequests", 429, Gbk("您的访问速度过快"), false},
                       BodyCase{"serverError", 500, "<h1>broken</h1>", false},
                       BodyCase{"serviceUnavailable", 503, Gbk("服务器繁忙"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every request asks for what libcurl can decode: gzip and deflate, and br where it has brotli.
+TEST_F(RequestTest, request_asksForCompressedAnswers) {
+    FetchPage(m_server.url("/a"));
+
+    const std::string accepted = onlyRequest().header("Accept-Encoding");
+    EXPECT_TRUE(ContainsText(accepted, "gzip")) << accepted;
+    EXPECT_TRUE(ContainsText(accepted, "deflate")) << accepted;
+    if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_BROTLI) != 0) {
+        EXPECT_TRUE(ContainsText(accepted, "br")) << accepted;
+    }
+}
+
+struct CompressedCase {
+    const char* name;
+    testing::ContentEncoding encoding;
+    Text callerHeaders; // a caller's own Accept-Encoding line replaces the one libcurl adds
+};
+
+std::ostream& operator<<(std::ostream& out, const CompressedCase& c) {
+    return out << c.name;
+}
+
+class CompressedBodyTest : public ::testing::TestWithParam<CompressedCase> {};
+
+TEST_P(CompressedBodyTest, compressedBody_comesBackDecodedAskedForOrNot) {
+    const CompressedCase c = GetParam();
+    const std::string page = "<html><body><div>" + Gbk("第一章 天下，春眠不觉晓。") + "</div>";
+    RawServer server([&](const RawRequest&) { return CompressedReply(page, c.encoding); });
+    Text headers = c.callerHeaders;
+    FetchArgs args;
+    args.headers = &headers;
+
+    EXPECT_EQ(BodyText(FetchPage(server.url("/a"), args)), page);
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(CountLinesNamed(server.requests()[0], "Accept-Encoding"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompressedBodyTest,
+    ::testing::Values(CompressedCase{"gzip", testing::ContentEncoding::Gzip, ""},
+                      CompressedCase{"deflate", testing::ContentEncoding::Deflate, ""},
+                      CompressedCase{"gzipUnasked", testing::ContentEncoding::Gzip,
+                                     "Accept-Encoding: identity"},
+                      CompressedCase{"deflateUnasked", testing::ContentEncoding::Deflate,
+                                     "Accept-Encoding: identity"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // /old answers with a redirect to `location`; everything else with its own path as the body.

@@ -130,6 +130,38 @@ TEST(PageReaderBackoffTest, waitsBetweenTries_doubleFromTheFirstBackoff) {
     }
 }
 
+// Bounds under which a stalled or trickling try meets the page's deadline within a test.
+FetchLimits ShortDeadlineLimits() {
+    FetchLimits limits = testing::QuickRetryLimits();
+    limits.stallTimeoutMs = 1000;
+    limits.totalTimeoutMs = 2500;
+    return limits;
+}
+
+// A byte every 200 ms never stalls; the try runs into the deadline and is not tried again.
+TEST(PageReaderDeadlineTest, tryCutByTheDeadline_isNotTriedAgain) {
+    ScopedFetchLimits scoped(ShortDeadlineLimits());
+    RawReply trickle = HttpReply(200, kPage);
+    trickle.promptBytes = trickle.bytes.size() - kPage.size();
+    trickle.trickleBytes = 1;
+    trickle.tricklePause = milliseconds(200);
+    FlakyServer server(CurrentFetchLimits().attempts, trickle);
+
+    EXPECT_EQ(ReadPage(server.url()), "");
+    EXPECT_EQ(server.requests(), 1);
+}
+
+// Each try stalls for a second of the 2.5 the page has: a fourth try would start too late.
+TEST(PageReaderDeadlineTest, stallingTries_shareOneDeadline) {
+    ScopedFetchLimits scoped(ShortDeadlineLimits());
+    const int attempts = CurrentFetchLimits().attempts;
+    FlakyServer server(attempts, {"", RawReply::Ending::Stall});
+
+    EXPECT_EQ(ReadPage(server.url()), "");
+    EXPECT_GT(server.requests(), 1);
+    EXPECT_LT(server.requests(), attempts);
+}
+
 // "Retry-After" as an HTTP date, `seconds` from now.
 std::string HttpDateIn(int seconds) {
     const std::time_t when = std::time(nullptr) + seconds;
