@@ -20,39 +20,41 @@ constexpr int kMaxDepth = 256;
 // A block is left out of the story when more than this share of its Han text is link text.
 constexpr double kLinkHeavyShare = 0.5;
 
-using Names = std::array<std::string_view, 13>;
-
 bool Contains(const auto& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string_view NameOf(const xmlNode* node) {
+    return node->name == nullptr ? std::string_view() : reinterpret_cast<const char*>(node->name);
+}
+
 // Elements whose text no reader sees as story.
 bool IsNeverStory(const xmlNode* node) {
-    static constexpr Names kNames{"script", "style",  "noscript", "iframe", "template",
-                                  "select", "option", "textarea", "button", "head",
-                                  "svg",    "object", "map"};
-    return Contains(kNames, reinterpret_cast<const char*>(node->name));
+    static constexpr std::array<std::string_view, 13> kNames{
+        "script",   "style",  "noscript", "iframe", "template", "select", "option",
+        "textarea", "button", "head",     "svg",    "object",   "map"};
+    return Contains(kNames, NameOf(node));
 }
 
 // Elements that end a line of text.
 bool IsBlock(const xmlNode* node) {
-    static constexpr std::array<std::string_view, 26> kNames{
-        "p",  "div", "br", "tr",    "td",         "th",      "li",      "ul",   "ol",
-        "dl", "dt",  "dd", "table", "tbody",      "section", "article", "main", "pre",
-        "h1", "h2",  "h3", "h4",    "blockquote", "center",  "hr",      "body"};
-    return Contains(kNames, reinterpret_cast<const char*>(node->name));
+    static constexpr std::array<std::string_view, 28> kNames{
+        "p",   "div", "br",   "tr",   "td",     "th",      "li",      "ul",        "ol",    "dl",
+        "dt",  "dd",  "h1",   "h2",   "h3",     "h4",      "h5",      "h6",        "table", "tbody",
+        "pre", "hr",  "body", "main", "center", "section", "article", "blockquote"};
+    return Contains(kNames, NameOf(node));
 }
 
 // Elements whose text is a paragraph of their parent's, not a story of their own.
 bool IsParagraph(const xmlNode* node) {
-    static constexpr std::array<std::string_view, 8> kNames{"p",  "td",  "th",         "li",
-                                                            "dd", "pre", "blockquote", "h5"};
-    return Contains(kNames, reinterpret_cast<const char*>(node->name));
+    static constexpr std::array<std::string_view, 7> kNames{"p",  "td",  "th",        "li",
+                                                            "dd", "pre", "blockquote"};
+    return Contains(kNames, NameOf(node));
 }
 
 bool IsHeading(const xmlNode* node) {
-    static constexpr std::array<std::string_view, 4> kNames{"h1", "h2", "h3", "h4"};
-    return Contains(kNames, reinterpret_cast<const char*>(node->name));
+    static constexpr std::array<std::string_view, 6> kNames{"h1", "h2", "h3", "h4", "h5", "h6"};
+    return Contains(kNames, NameOf(node));
 }
 
 // The value of an attribute as the parser holds it, without a copy; empty for a value made of
