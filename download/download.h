@@ -21,6 +21,10 @@ struct DownloadContext {
     bool resuming = false;
     // From the press of "下载" until the merge starts.
     std::atomic<bool> running{false};
+    // Raised from any thread to end the batch early: no further row is dispatched, and once the
+    // workers in flight have ended the batch ends without a merge, so no book is written from
+    // part of the list. What the workers stored stays.
+    std::atomic<bool> stopRequested{false};
 };
 
 std::filesystem::path TempDirectory(const DownloadContext& context);
@@ -40,7 +44,7 @@ void DownloadChapter(DownloadContext& context, int row);
 // The period of the window's timer, whose every tick calls ShowProgress.
 inline constexpr int kProgressPeriodMilliseconds = 300;
 // Window thread, each timer period: shows the worker count and, while a batch runs, its
-// progress above the list; starts the merge when done.
+// progress above the list; starts the merge when done, or ends a stopped batch.
 void ShowProgress(DownloadContext& context);
 // Merge thread body: joins the temp files into the book file and says which ticked rows failed.
 void MergeBook(DownloadContext& context);
