@@ -27,12 +27,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n",
                      "/home/reader/下载"},
         UserDirsCase{"absolute", "XDG_DOWNLOAD_DIR=\"/srv/books\"\n", "/srv/books"},
-        UserDirsCase{"relativeIsIgnored", "XDG_DOWNLOAD_DIR=\"books\"\n",
-                     "/home/reader/Downloads"},
+        UserDirsCase{"relativeIsIgnored", "XDG_DOWNLOAD_DIR=\"books\"\n", "/home/reader/Downloads"},
         UserDirsCase{"commentedOut", "#XDG_DOWNLOAD_DIR=\"/srv/books\"\n",
                      "/home/reader/Downloads"},
-        UserDirsCase{"otherKeysOnly", "XDG_MUSIC_DIR=\"$HOME/Music\"\n",
-                     "/home/reader/Downloads"}),
+        UserDirsCase{"otherKeysOnly", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/home/reader/Downloads"}),
     [](const ::testing::TestParamInfo<UserDirsCase>& info) { return info.param.name; });
 
 } // namespace
