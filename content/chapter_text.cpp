@@ -100,23 +100,41 @@ std::optional<Text> CollectBlocks(const SharedState& state, const Controls& cont
     }
 }
 
-} // namespace
-
-std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
-                                       bool rewriteContinueButton, const PageSource& pages) {
+// The text stays converted through the cleanup and the filter rules, and comes back once.
+std::optional<Subject> CleanedChapter(const SharedState& state, const Controls& controls, int row,
+                                      bool rewriteContinueButton, const PageSource& pages) {
     if (row < 0 || static_cast<std::size_t>(row) >= state.ChapterUrls.size()) {
-        return Text();
+        return Subject(Text());
     }
     std::optional<Text> blocks = CollectBlocks(state, controls, row, rewriteContinueButton, pages);
     if (!blocks) {
         return std::nullopt;
     }
-    // The text stays converted through the cleanup and the filter rules, and comes back once.
-    Subject text = HtmlToLines(std::move(*blocks));
-    if (controls.filterEnabled()) {
-        text = ApplyFilterRules(text, controls);
+    return HtmlToLines(std::move(*blocks));
+}
+
+} // namespace
+
+std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
+                                       bool rewriteContinueButton, const PageSource& pages) {
+    std::optional<Subject> text =
+        CleanedChapter(state, controls, row, rewriteContinueButton, pages);
+    if (!text) {
+        return std::nullopt;
     }
-    return text.ToText();
+    if (controls.filterEnabled()) {
+        *text = ApplyFilterRules(*text, controls);
+    }
+    return text->ToText();
+}
+
+std::optional<Text> ExtractUnfilteredChapterText(const SharedState& state, const Controls& controls,
+                                                 int row, const PageSource& pages) {
+    std::optional<Subject> text = CleanedChapter(state, controls, row, false, pages);
+    if (!text) {
+        return std::nullopt;
+    }
+    return text->ToText();
 }
 
 } // namespace quill

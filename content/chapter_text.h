@@ -17,5 +17,9 @@ namespace quill {
 std::optional<Text> ExtractChapterText(const SharedState& state, const Controls& controls, int row,
                                        bool rewriteContinueButton,
                                        const PageSource& pages = WebPages());
+// The same text before the filter rules, as a batch keeps it: the rules in force when the book
+// is written apply then. The continue button is not rewritten.
+std::optional<Text> ExtractUnfilteredChapterText(const SharedState& state, const Controls& controls,
+                                                 int row, const PageSource& pages = WebPages());
 
 } // namespace quill

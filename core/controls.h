@@ -31,6 +31,9 @@ class Controls {
     virtual bool preprocessTicked() const = 0; // 选择框3 "预处理"
     virtual bool filterEnabled() const = 0;    // 选择框1 "启用"
     virtual Text filterRules() const = 0;      // 编辑框3, lines joined by CR LF
+    // 选择框4 "UTF-8": the book is written in UTF-8 rather than code page 936. A front without
+    // that box writes code page 936.
+    virtual bool utf8Ticked() const { return false; }
 
     // The chapter list 超级列表框2; rows and columns are 0-based.
     virtual int rowCount() const = 0;

@@ -16,7 +16,8 @@ BatchTally TallyTickedRows(const Controls& controls) {
         ++tally.ticked;
         if (RowHasStatus(controls, row, RowStatus::Stored)) {
             ++tally.stored;
-        } else if (RowHasStatus(controls, row, RowStatus::Failed)) {
+        } else if (RowHasStatus(controls, row, RowStatus::Failed) ||
+                   RowHasStatus(controls, row, RowStatus::NoText)) {
             tally.failedRows.push_back(row);
         }
     }

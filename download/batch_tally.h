@@ -9,8 +9,9 @@ namespace quill {
 // How far a batch has got with the ticked rows of the list.
 struct BatchTally {
     int ticked = 0;
-    int stored = 0;              // ticked and "下载完成"
-    std::vector<int> failedRows; // ticked and "下载失败", 0-based, in list order
+    int stored = 0; // ticked and "下载完成"
+    // Ticked and "下载失败" or "无正文", 0-based, in list order: neither reached the book.
+    std::vector<int> failedRows;
 };
 
 BatchTally TallyTickedRows(const Controls& controls);

@@ -9,8 +9,6 @@ namespace quill {
 namespace {
 
 const std::string kExtension = ".txt";
-// The longest name, in bytes, that the usual Linux file systems take.
-constexpr std::size_t kLongestFileName = 255;
 
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -54,11 +52,15 @@ std::string UntitledName(const SharedState& state) {
 
 } // namespace
 
-std::string BookFileName(const SharedState& state) {
+std::string BookName(const SharedState& state, std::size_t longest) {
     const std::string base = state.BookTitle.empty()
                                  ? UntitledName(state)
                                  : ConvertGbkToUtf8(ReplaceText(state.BookTitle, "/", "_"));
-    return CutAtCharacter(base, kLongestFileName - kExtension.size()) + kExtension;
+    return CutAtCharacter(base, longest);
+}
+
+std::string BookFileName(const SharedState& state) {
+    return BookName(state, kLongestFileName - kExtension.size()) + kExtension;
 }
 
 } // namespace quill

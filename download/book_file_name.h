@@ -12,5 +12,10 @@ namespace quill {
 // a title is named after the address its list was read from, so that it is visible and two
 // untitled books from different addresses never overwrite each other.
 std::string BookFileName(const SharedState& state);
+// The same name without its extension, at most `longest` bytes long.
+std::string BookName(const SharedState& state, std::size_t longest);
+
+// The longest name, in bytes, that the usual Linux file systems take.
+inline constexpr std::size_t kLongestFileName = 255;
 
 } // namespace quill

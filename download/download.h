@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "chapter_store.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 
@@ -32,10 +33,20 @@ std::filesystem::path TempDirectory(const DownloadContext& context);
 std::filesystem::path TempFilePath(const DownloadContext& context, int row);
 // The book file in the output directory, named by BookFileName.
 std::filesystem::path BookFilePath(const DownloadContext& context);
+// The stored chapters of the book whose list the window shows.
+ChapterStore BookStore(const DownloadContext& context);
+// The chapter of list row `row` as stored for the book; nothing when it is not.
+std::optional<Text> StoredChapterOfRow(const DownloadContext& context, const ChapterStore& store,
+                                       int row);
 
-// Window thread, on a press of "下载": prepares the temp directory and starts the scheduler.
-// Pressed again on the same list (no parse or reverse since the last batch), it keeps what the
-// last batch stored and fetches only the ticked rows still missing.
+// Window thread, after a parse: every row whose chapter is stored for this book shows
+// "下载完成" at once.
+void ShowStoredRows(DownloadContext& context);
+
+// Window thread, on a press of "下载": prepares the temp directory and starts the scheduler,
+// which fetches only the ticked rows whose chapter is not stored for the book. Pressed again on
+// the same list (no parse or reverse since the last batch), it also keeps the temp files of
+// the last batch.
 void StartDownload(DownloadContext& context);
 // Scheduler thread body: one worker per list row, at most six at once.
 void DispatchChapters(DownloadContext& context);
@@ -46,7 +57,10 @@ inline constexpr int kProgressPeriodMilliseconds = 300;
 // Window thread, each timer period: shows the worker count and, while a batch runs, its
 // progress above the list; starts the merge when done, or ends a stopped batch.
 void ShowProgress(DownloadContext& context);
-// Merge thread body: joins the temp files into the book file and says which ticked rows failed.
+// Merge thread body: writes the book whole, in list order, from the stored chapters of the
+// ticked rows with the filter rules in force now (or a row's temp file where it has none), and
+// says which ticked rows failed. Written beside and renamed into place, in UTF-8 when that box
+// is ticked.
 void MergeBook(DownloadContext& context);
 
 } // namespace quill

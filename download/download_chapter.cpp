@@ -1,5 +1,6 @@
+#include "book_piece.h"
 #include "content/chapter_text.h"
-#include "content/text_cleanup.h"
+#include "content/filter_rules.h"
 #include "download.h"
 #include "file_bytes.h"
 #include "row_status.h"
@@ -13,10 +14,14 @@ bool HasChapter(const SharedState& state, int row) {
            row < static_cast<int>(state.ChapterTitles.size());
 }
 
-// The temp file's content: the title as the list shows it now, then the chapter.
-Text ChapterFileContent(const DownloadContext& context, int row, const Text& text) {
-    const Text chapter = WithTitleLine(context.state.ChapterTitles[row], text);
-    return context.controls.cellText(row, kTitleColumn) + kCrLf + chapter + kCrLf;
+// A list that names no book, or a store that cannot be written, keeps the chapter for this
+// batch only: in its temp file, after the filter rules, as the book will hold it.
+bool WriteTempFile(DownloadContext& context, int row, const Text& text) {
+    const Text filtered =
+        context.controls.filterEnabled() ? ApplyFilterRules(text, context.controls) : text;
+    return !filtered.empty() &&
+           WriteWholeFile(TempFilePath(context, row),
+                          BookPiece(context.state, context.controls, row, filtered));
 }
 
 void StoreChapter(DownloadContext& context, int row) {
@@ -24,8 +29,8 @@ void StoreChapter(DownloadContext& context, int row) {
         return;
     }
     SharedState& state = context.state;
-    const std::optional<Text> text = ExtractChapterText(
-        state, context.controls, row, false, WebPages([&state](std::chrono::milliseconds delay) {
+    const std::optional<Text> text = ExtractUnfilteredChapterText(
+        state, context.controls, row, WebPages([&state](std::chrono::milliseconds delay) {
             WaitOutsideWorkerPlace(state, delay);
         }));
     // The tick is read after the extraction: ticking a row while it downloads still counts.
@@ -36,8 +41,12 @@ void StoreChapter(DownloadContext& context, int row) {
         SetRowStatus(context.controls, row, RowStatus::Failed);
         return;
     }
-    if (!text->empty() &&
-        WriteWholeFile(TempFilePath(context, row), ChapterFileContent(context, row, *text))) {
+    if (text->empty()) {
+        SetRowStatus(context.controls, row, RowStatus::NoText);
+        return;
+    }
+    if (BookStore(context).put(state.ChapterUrls[row], *text) ||
+        WriteTempFile(context, row, *text)) {
         SetRowStatus(context.controls, row, RowStatus::Stored);
     }
 }

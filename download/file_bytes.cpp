@@ -16,13 +16,9 @@ Text ReadWholeFile(const std::filesystem::path& path) {
     return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void AppendFileIfPresent(std::ofstream& out, const std::filesystem::path& path) {
+Text ReadFileIfPresent(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return;
-    }
-    const Text content = ReadWholeFile(path);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return std::filesystem::is_regular_file(path, error) ? ReadWholeFile(path) : Text();
 }
 
 } // namespace quill

@@ -11,7 +11,7 @@ namespace quill {
 bool WriteWholeFile(const std::filesystem::path& path, const Text& bytes);
 // The file's whole content; empty when it cannot be read.
 Text ReadWholeFile(const std::filesystem::path& path);
-// Appends the whole content of the file at `path`, if it exists, to `out`.
-void AppendFileIfPresent(std::ofstream& out, const std::filesystem::path& path);
+// The whole content of the file at `path` if it is a regular file; empty otherwise.
+Text ReadFileIfPresent(const std::filesystem::path& path);
 
 } // namespace quill

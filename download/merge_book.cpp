@@ -1,4 +1,7 @@
+#include "atomic_file.h"
 #include "batch_tally.h"
+#include "book_piece.h"
+#include "content/filter_rules.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
 #include "download.h"
@@ -12,17 +15,28 @@ const int kMessageStays = 0;
 // The closing message names this many failed rows at most.
 const std::size_t kNamedFailures = 10;
 
-// Title line and every temp file 1..n that exists, in row order.
-bool WriteBook(const DownloadContext& context, const std::filesystem::path& book) {
-    std::ofstream out(book, std::ios::binary | std::ios::trunc);
-    const Text titleLine = context.state.BookTitle + kCrLf;
-    out.write(titleLine.data(), static_cast<std::streamsize>(titleLine.size()));
-    const int rows = context.controls.rowCount();
-    for (int row = 0; row < rows && out; ++row) {
-        AppendFileIfPresent(out, TempFilePath(context, row));
+// A ticked row whose chapter is stored gives it with the rules in force now; any other row
+// gives its temp file, if it has one. A chapter the rules empty is left out.
+Text RowPiece(const DownloadContext& context, const ChapterStore& store, int row) {
+    const std::optional<Text> stored =
+        context.controls.rowTicked(row) ? StoredChapterOfRow(context, store, row) : std::nullopt;
+    if (!stored) {
+        return ReadFileIfPresent(TempFilePath(context, row));
     }
-    out.close();
-    return !out.fail();
+    const Text text =
+        context.controls.filterEnabled() ? ApplyFilterRules(*stored, context.controls) : *stored;
+    return text.empty() ? Text() : BookPiece(context.state, context.controls, row, text);
+}
+
+// Title line, then every row's piece in list order.
+Text BookText(const DownloadContext& context) {
+    const ChapterStore store = BookStore(context);
+    Text book = context.state.BookTitle + kCrLf;
+    const int rows = context.controls.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        book += RowPiece(context, store, row);
+    }
+    return context.controls.utf8Ticked() ? ConvertGbkToUtf8(book) : book;
 }
 
 // "第1、2、3章", row numbers as the list shows them; past the first few, "等" stands for the rest.
@@ -58,7 +72,7 @@ ClosingMessage ClosingMessageFor(const DownloadContext& context, bool written,
 
 void MergeBook(DownloadContext& context) {
     const auto book = BookFilePath(context);
-    const bool written = WriteBook(context, book);
+    const bool written = ReplaceFileAtomically(book, BookText(context));
     const ClosingMessage message =
         ClosingMessageFor(context, written, book, TallyTickedRows(context.controls).failedRows);
     context.controls.setTimerPeriod(0);

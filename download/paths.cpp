@@ -16,4 +16,16 @@ std::filesystem::path BookFilePath(const DownloadContext& context) {
     return context.outputDirectory / BookFileName(context.state);
 }
 
+ChapterStore BookStore(const DownloadContext& context) {
+    return ChapterStore(context.outputDirectory, context.state);
+}
+
+std::optional<Text> StoredChapterOfRow(const DownloadContext& context, const ChapterStore& store,
+                                       int row) {
+    if (row < 0 || row >= static_cast<int>(context.state.ChapterUrls.size())) {
+        return std::nullopt;
+    }
+    return store.get(context.state.ChapterUrls[row]);
+}
+
 } // namespace quill

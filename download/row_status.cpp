@@ -9,11 +9,14 @@ const Text& StatusText(RowStatus status) {
     static const Text waiting = Gbk("待下载");
     static const Text stored = Gbk("下载完成");
     static const Text failed = Gbk("下载失败");
+    static const Text noText = Gbk("无正文");
     switch (status) {
     case RowStatus::Stored:
         return stored;
     case RowStatus::Failed:
         return failed;
+    case RowStatus::NoText:
+        return noText;
     default:
         return waiting;
     }

@@ -63,25 +63,32 @@ bool StartWorker(DownloadContext& context, int row) {
     return false;
 }
 
-// In a batch over the same list again, a ticked row whose chapter is stored keeps it, and an
-// unticked row gives up what the last batch stored for it: the book holds the ticked rows.
-bool NeedsWorker(const DownloadContext& context, int row) {
-    if (!context.resuming) {
-        return true;
-    }
+// In a batch over the same list again, a ticked row whose temp file is written keeps it, and an
+// unticked row gives up its temp file: the book holds the ticked rows.
+bool NeedsTempFile(const DownloadContext& context, int row) {
     const std::filesystem::path file = TempFilePath(context, row);
     std::error_code error;
     if (!context.controls.rowTicked(row)) {
         std::filesystem::remove(file, error);
         return false;
     }
-    return !RowHasStatus(context.controls, row, RowStatus::Stored) ||
+    return !context.resuming || !RowHasStatus(context.controls, row, RowStatus::Stored) ||
            !std::filesystem::is_regular_file(file, error);
+}
+
+// Only a ticked row whose chapter is not stored for the book is fetched; a stored one shows so.
+bool NeedsWorker(DownloadContext& context, const ChapterStore& store, int row) {
+    if (context.controls.rowTicked(row) && StoredChapterOfRow(context, store, row)) {
+        SetRowStatus(context.controls, row, RowStatus::Stored);
+        return false;
+    }
+    return NeedsTempFile(context, row);
 }
 
 void DispatchRow(DownloadContext& context, int row) {
     // A row tried again is no longer counted as failed while it is fetched.
-    if (RowHasStatus(context.controls, row, RowStatus::Failed)) {
+    if (RowHasStatus(context.controls, row, RowStatus::Failed) ||
+        RowHasStatus(context.controls, row, RowStatus::NoText)) {
         SetRowStatus(context.controls, row, RowStatus::Waiting);
     }
     if (!StartWorker(context, row)) {
@@ -122,9 +129,10 @@ void StartDownload(DownloadContext& context) {
 }
 
 void DispatchChapters(DownloadContext& context) {
+    const ChapterStore store = BookStore(context);
     int row = 0;
     for (; row < context.controls.rowCount() && !context.stopRequested.load(); ++row) {
-        if (!NeedsWorker(context, row)) {
+        if (!NeedsWorker(context, store, row)) {
             continue;
         }
         if (!ReservePlaceUnlessStopped(context)) {
@@ -137,6 +145,16 @@ void DispatchChapters(DownloadContext& context) {
         return;
     }
     context.state.DispatchFlag = true;
+}
+
+void ShowStoredRows(DownloadContext& context) {
+    const ChapterStore store = BookStore(context);
+    const int rows = context.controls.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (StoredChapterOfRow(context, store, row)) {
+            SetRowStatus(context.controls, row, RowStatus::Stored);
+        }
+    }
 }
 
 void ShowProgress(DownloadContext& context) {

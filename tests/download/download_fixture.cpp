@@ -55,6 +55,9 @@ DownloadTest::DownloadTest() : m_output(m_root.path() / "output") {
     m_server.server().Get(R"(/flaky/(\d+))", serve([this](int n) {
                               return m_flaky ? std::string() : ChapterPage(ChapterBody(n));
                           }));
+    m_server.server().Get(R"(/fickle/(\d+))", serve([this](int n) {
+                              return ChapterPage(m_flaky ? Text() : ChapterBody(n));
+                          }));
     m_server.server().Get(R"(/gated/(\d+))", serve([this](int n) {
                               m_gate.wait();
                               return ChapterPage(ChapterBody(n));

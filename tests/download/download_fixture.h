@@ -32,6 +32,7 @@ constexpr auto kBatchDeadline = std::chrono::seconds(60);
 //   /missing/<n>  a 404 without a body: a chapter that cannot be read
 //   /blank/<n>    a page read whole whose chapter text is empty
 //   /flaky/<n>    the /chapter/ page, or an empty body while setFlaky(true)
+//   /fickle/<n>   the /chapter/ page, or the /blank/ page while setFlaky(true)
 //   /gated/<n>    the /chapter/ page, held back until m_gate opens
 // Every request counts towards the most requests served at once.
 class DownloadTest : public ::testing::Test {

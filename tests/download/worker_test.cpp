@@ -12,6 +12,7 @@ enum class Outcome {
     Stored,  // a temp file and "下载完成"
     Waiting, // no file, "待下载" as before
     Failed,  // no file, "下载失败"
+    NoText,  // no file, "无正文": read whole, yet without text
 };
 
 struct WorkerCase {
@@ -54,8 +55,10 @@ TEST_P(WorkerTest, row_storesOnlyATickedNonEmptyChapter) {
     EXPECT_EQ(m_state.WorkerCount.load(), 0);
     if (c.outcome != Outcome::Stored) {
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(m_controls.cellText(c.row, kStatusColumn),
-                  Gbk(c.outcome == Outcome::Failed ? "下载失败" : "待下载"));
+        const char* status = c.outcome == Outcome::Failed   ? "下载失败"
+                             : c.outcome == Outcome::NoText ? "无正文"
+                                                            : "待下载";
+        EXPECT_EQ(m_controls.cellText(c.row, kStatusColumn), Gbk(status));
         return;
     }
     const Text text = c.titleInText ? ChapterTitle(n) + Gbk("，") + ChapterBody(n)
@@ -71,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkerCase{"TenthRowWritesFile10", "/chapter/", true, 9, Outcome::Stored, false},
         WorkerCase{"TitleInTextAddsNoTitleLine", "/titled/", true, 4, Outcome::Stored, true},
         WorkerCase{"UntickedRowStoresNothing", "/chapter/", false, 2, Outcome::Waiting, false},
-        WorkerCase{"EmptyChapterStoresNothing", "/blank/", true, 3, Outcome::Waiting, false},
+        WorkerCase{"EmptyChapterStoresNothing", "/blank/", true, 3, Outcome::NoText, false},
         WorkerCase{"UnreadableChapterIsMarkedFailed", "/missing/", true, 3, Outcome::Failed, false},
         WorkerCase{"ChapterEmptyOnEveryTryIsMarkedFailed", "/flaky/", true, 3, Outcome::Failed,
                    false},

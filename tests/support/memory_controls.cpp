@@ -30,6 +30,11 @@ Text MemoryControls::filterRules() const {
     return m_filterRules;
 }
 
+bool MemoryControls::utf8Ticked() const {
+    std::lock_guard lock(m_mutex);
+    return m_utf8;
+}
+
 int MemoryControls::rowCount() const {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_rows.size());
@@ -94,6 +99,11 @@ void MemoryControls::setFilter(bool enabled, const Text& rules) {
     std::lock_guard lock(m_mutex);
     m_filterEnabled = enabled;
     m_filterRules = rules;
+}
+
+void MemoryControls::setUtf8(bool ticked) {
+    std::lock_guard lock(m_mutex);
+    m_utf8 = ticked;
 }
 
 void MemoryControls::fillRows(const TextArray& titles) {

@@ -27,6 +27,7 @@ class MemoryControls final : public Controls {
     bool preprocessTicked() const override;
     bool filterEnabled() const override;
     Text filterRules() const override;
+    bool utf8Ticked() const override;
     int rowCount() const override;
     bool rowTicked(int row) const override;
     Text cellText(int row, int column) const override;
@@ -41,6 +42,7 @@ class MemoryControls final : public Controls {
     void setTranscode(bool ticked);
     void setPreprocess(bool ticked);
     void setFilter(bool enabled, const Text& rules);
+    void setUtf8(bool ticked);
     // One ticked row per title: "1", title, "待下载" (GBK).
     void fillRows(const TextArray& titles);
     void setRowTicked(int row, bool ticked);
@@ -56,6 +58,7 @@ class MemoryControls final : public Controls {
     bool m_preprocess = false;
     bool m_filterEnabled = false;
     Text m_filterRules;
+    bool m_utf8 = false;
     std::vector<Row> m_rows;
     std::map<Caption, Text> m_captions;
     int m_timerPeriod = 0;
