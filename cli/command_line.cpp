@@ -43,7 +43,8 @@ void AddChapter(CLI::App& app, CommandLine& line) {
 
 void AddGet(CLI::App& app, CommandLine& line) {
     CLI::App* get = app.add_subcommand(
-        "get", "Download the chapters and write the book, as the window's 下载 does");
+        "get", "Download the chapters and write the book, as the window's 下载 does; chapters "
+               "stored by an earlier run are not fetched again");
     AddUrl(*get, line, "Address of the table-of-contents page");
     get->add_option("-o,--output", line.outputDirectory,
                     "Directory for the book (default: the window's 小说下载 directory)");

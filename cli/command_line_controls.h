@@ -30,6 +30,7 @@ class CommandLineControls final : public Controls {
     bool preprocessTicked() const override { return m_settings.preprocess; }
     bool filterEnabled() const override { return m_settings.filterEnabled; }
     Text filterRules() const override { return m_settings.filterRules; }
+    bool utf8Ticked() const override { return m_settings.utf8; }
     int rowCount() const override;
     bool rowTicked(int row) const override;
     Text cellText(int row, int column) const override;

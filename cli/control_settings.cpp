@@ -9,6 +9,7 @@ ControlSettings PageSettings(const CommandLine& line) {
     settings.address = ConvertUtf8ToGbk(line.url);
     settings.transcode = line.transcode;
     settings.preprocess = line.preprocess;
+    settings.utf8 = line.utf8;
     return settings;
 }
 

@@ -12,9 +12,10 @@ struct ControlSettings {
     bool preprocess = false;
     bool filterEnabled = false;
     Text filterRules; // lines joined by CR LF
+    bool utf8 = false;
 };
 
-// The address and page options of `line`, the filter off.
+// The address, page options and book encoding of `line`, the filter off.
 ControlSettings PageSettings(const CommandLine& line);
 
 } // namespace quill::cli

@@ -69,10 +69,6 @@ bool BookIsWhole(const DownloadContext& context, const CommandLineControls& cont
 } // namespace
 
 ExitStatus RunGet(const CommandLine& line) {
-    if (line.utf8) {
-        PrintError("--utf8: this build writes books in GBK only");
-        return kExitUsage;
-    }
     const std::optional<ControlSettings> settings = SettingsFor(line);
     const std::optional<std::filesystem::path> output =
         settings ? PrepareOutputDirectory(line) : std::nullopt;
@@ -94,6 +90,7 @@ ExitStatus RunGet(const CommandLine& line) {
     AdoptTableOfContents(state, *toc, controls.addressText());
     controls.listRows(state.ChapterTitles, line.from, LastRow(line, rows));
     DownloadContext context{state, controls, *output};
+    ShowStoredRows(context);
     if (!RunBatch(context, controls)) {
         EndStoppedBatch(controls);
     }

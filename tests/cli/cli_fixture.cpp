@@ -45,10 +45,11 @@ std::filesystem::path CliTest::bookIn(const std::filesystem::path& directory) co
     return directory / (ConvertGbkToUtf8(m_site->book().title()) + ".txt");
 }
 
-Text CliTest::windowBook(int first, int last, const Text& rules) {
+Text CliTest::windowBook(int first, int last, const Text& rules, bool utf8) {
     MemoryControls controls;
     controls.setAddress(tocAddress());
     controls.setFilter(!rules.empty(), rules);
+    controls.setUtf8(utf8);
     SharedState state;
     AdoptTableOfContents(state, CollectTableOfContents(tocAddress(), controls), tocAddress());
     controls.fillRows(state.ChapterTitles);

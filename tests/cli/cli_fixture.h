@@ -35,8 +35,8 @@ class CliTest : public ::testing::Test {
     std::filesystem::path freshDirectory(const std::string& name) const;
     std::filesystem::path bookIn(const std::filesystem::path& directory) const;
     // The book the window's "下载" writes with rows `first` .. `last` (1-based) ticked and
-    // `rules` (code page 936, CR LF) enabled when not empty.
-    Text windowBook(int first, int last, const Text& rules);
+    // `rules` (code page 936, CR LF) enabled when not empty, in UTF-8 when `utf8`.
+    Text windowBook(int first, int last, const Text& rules, bool utf8 = false);
 
     ScratchDirectory m_root;
     std::unique_ptr<demo::DemoSite> m_site;

@@ -2,9 +2,10 @@
 #include <fstream>
 
 #include "cli_fixture.h"
-#include "content/text_cleanup.h"
 #include "core/codepage.h"
+#include "core/shared_state.h"
 #include "core/text_rules.h"
+#include "download/chapter_store.h"
 #include "tests/support/free_port.h"
 #include "tests/support/read_file.h"
 #include "tests/support/wait_until.h"
@@ -21,6 +22,7 @@ struct SameBookCase {
     int first;
     int last;
     const char* rulesUtf8; // one rule a line, LF; empty: no filter
+    bool utf8 = false;
 };
 
 class SameBookTest : public CliTest, public ::testing::WithParamInterface<SameBookCase> {};
@@ -43,15 +45,16 @@ TEST_P(SameBookTest, get_writesTheBookTheWindowWritesForTheSameTicksAndRules) {
     ASSERT_TRUE(run.exitedWith(0)) << run.err;
     const Text book = ReadFile(bookIn(output));
     const Text gbkRules = ReplaceText(ConvertUtf8ToGbk(rules), "\n", kCrLf);
-    EXPECT_EQ(book, windowBook(tick.first, tick.last, gbkRules));
+    EXPECT_EQ(book, windowBook(tick.first, tick.last, gbkRules, tick.utf8));
     // Not two empty books: the first ticked chapter is in, the one before it is not.
+    const Text bookGbk = tick.utf8 ? ConvertUtf8ToGbk(book) : book;
     const TextArray& titles = site().book().chapterTitles();
-    EXPECT_NE(FindText(book, titles[tick.first - 1] + kCrLf), -1);
+    EXPECT_NE(FindText(bookGbk, titles[tick.first - 1] + kCrLf), -1);
     if (tick.first > 1) {
-        EXPECT_EQ(FindText(book, titles[tick.first - 2] + kCrLf), -1);
+        EXPECT_EQ(FindText(bookGbk, titles[tick.first - 2] + kCrLf), -1);
     }
     if (!rules.empty()) {
-        EXPECT_NE(book, windowBook(tick.first, tick.last, {}));
+        EXPECT_NE(book, windowBook(tick.first, tick.last, {}, tick.utf8));
     }
 }
 
@@ -61,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SameBookCase{"aRange", {"--from", "3", "--to", "7"}, 3, 7, ""},
                       SameBookCase{
                           "rangePastTheEnd", {"--from", "28", "--to", "99"}, 28, kChapters, ""},
-                      SameBookCase{"filterRules", {"--to", "6"}, 1, 6, "月\n[雨云]+\n"}),
+                      SameBookCase{"filterRules", {"--to", "6"}, 1, 6, "月\n[雨云]+\n"},
+                      SameBookCase{"utf8", {"--to", "4", "--utf8"}, 1, 4, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, chapterThatCannotBeRead_exitsOneNamingIt) {
@@ -165,10 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "the list has 8 chapters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What a worker stores for a chapter: the list's title line, then the text with its title.
-Text StoredChapterOf(const demo::DemoBook& book, int chapter) {
-    const Text& title = book.chapterTitles()[chapter];
-    return title + kCrLf + WithTitleLine(title, book.chapterText(chapter)) + kCrLf;
+// The chapters of the site's book kept in the store under `output`.
+std::vector<int> StoredChapters(const demo::DemoSite& site, const std::filesystem::path& output) {
+    SharedState state;
+    state.BookTitle = site.book().title();
+    state.ListAddress = site.tocAddress();
+    const ChapterStore store(output, state);
+    std::vector<int> stored;
+    for (int chapter = 0; chapter < site.book().chapterCount(); ++chapter) {
+        const std::optional<Text> text = store.get(site.chapterAddresses()[chapter]);
+        if (text) {
+            EXPECT_EQ(*text, site.book().chapterText(chapter)) << "chapter " << chapter + 1;
+            stored.push_back(chapter);
+        }
+    }
+    return stored;
 }
 
 TEST_F(CliTest, interruptDuringGet_keepsWholeStoredChaptersAndWritesNoBook) {
@@ -177,9 +192,9 @@ TEST_F(CliTest, interruptDuringGet_keepsWholeStoredChaptersAndWritesNoBook) {
     const auto output = freshDirectory("cli");
     ChildProcess cli(cliCommand({"get", tocAddress(), "-o", output.string()}), m_root.path());
     ASSERT_TRUE(cli.started());
-    const auto temp = output / "temp";
     ASSERT_TRUE(WaitUntil(
-        kRunBound, [&] { return !FilesBelow(temp).empty(); }, {}, std::chrono::milliseconds(20)));
+        kRunBound, [&] { return !StoredChapters(site(), output).empty(); }, {},
+        std::chrono::milliseconds(20)));
 
     cli.signal(SIGINT);
     const ProcessResult run = cli.wait(kRunBound);
@@ -188,22 +203,20 @@ TEST_F(CliTest, interruptDuringGet_keepsWholeStoredChaptersAndWritesNoBook) {
     ASSERT_FALSE(run.errLines().empty());
     EXPECT_NE(run.errLines().back().find("no book written"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(bookIn(output)));
-    const std::vector<std::filesystem::path> stored = FilesBelow(temp);
-    EXPECT_LT(stored.size(), static_cast<std::size_t>(kSlowChapters));
-    for (const auto& file : stored) {
-        const int chapter = std::stoi(file.stem().string()) - 1;
-        EXPECT_EQ(ReadFile(temp / file), StoredChapterOf(site().book(), chapter)) << file;
-    }
+    const std::vector<int> stored = StoredChapters(site(), output);
+    EXPECT_FALSE(stored.empty());
     int requested = 0;
     for (int chapter = 0; chapter < kSlowChapters; ++chapter) {
         requested += site().requestsFor(demo::ChapterPath(chapter)) > 0 ? 1 : 0;
     }
+    // Every chapter asked for was stored whole; the rest of the list was left alone.
+    EXPECT_EQ(static_cast<int>(stored.size()), requested);
     EXPECT_LT(requested, kSlowChapters);
 }
 
-// Needs chapters kept between runs: a second run over a list that grew fetches only the chapters
-// that are new, and writes the whole book.
-TEST_F(CliTest, DISABLED_secondGetAfterTheSiteGrew_fetchesOnlyTheNewChapters) {
+// A scheduled update: a second run over a list that grew fetches only the chapters that are new,
+// and writes the whole book.
+TEST_F(CliTest, secondGetAfterTheSiteGrew_fetchesOnlyTheNewChapters) {
     startSite(12);
     const int port = site().port();
     const auto output = freshDirectory("cli");
