@@ -85,6 +85,20 @@ TEST_F(CliTest, chapterThatCannotBeRead_exitsOneNamingIt) {
     EXPECT_NE(FindText(book, site().book().chapterTitles()[5]), -1);
 }
 
+// Without -o the book goes where the window puts it: "小说下载" beside the program.
+TEST_F(CliTest, getWithoutOutputDirectory_writesBesideTheProgramAsTheWindowDoes) {
+    startSite(4);
+    const auto run = freshDirectory("bin");
+    const auto program = run / "quillarch-cli";
+    std::filesystem::copy_file(QUILL_CLI_PROGRAM, program);
+
+    const ProcessResult get =
+        RunProcess({program.string(), "get", tocAddress()}, m_root.path(), kRunBound);
+
+    EXPECT_TRUE(get.exitedWith(0)) << get.err;
+    EXPECT_EQ(ReadFile(bookIn(run / "小说下载")), windowBook(1, 4, {}));
+}
+
 struct BadInputCase {
     const char* name;
     // The arguments after "quillarch-cli", given the site's table-of-contents address, an
