@@ -76,7 +76,7 @@ ExitStatus RunGet(const CommandLine& line) {
         return kExitUsage;
     }
     CommandLineControls controls(*settings);
-    std::optional<TableOfContents> toc = ReadChapterList(line.url, controls);
+    const std::optional<TableOfContents> toc = ReadChapterList(line.url, controls);
     if (!toc) {
         return kExitUsage;
     }
