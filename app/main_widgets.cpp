@@ -103,6 +103,9 @@ MainWidgets BuildMainWidgets(QWidget* window) {
         Label(window, QStringLiteral("标签3"), QStringLiteral("线程："), {176, 408, 72, 24});
     w.downloadButton =
         Button(window, QStringLiteral("按钮4"), QStringLiteral("下载"), {272, 408, 48, 24});
+    // In the gap right of "下载", where it moves no other control.
+    w.utf8Box =
+        CheckBox(window, QStringLiteral("选择框4"), QStringLiteral("UTF-8"), {328, 412, 60, 16});
     w.previousButton =
         Button(window, QStringLiteral("按钮2"), QStringLiteral("上一章"), {392, 408, 48, 24});
     w.nextButton =

@@ -23,6 +23,7 @@ struct MainWidgets {
     ClearingTextEdit* contentBox;   // 编辑框2
     QLabel* filterLabel;            // 标签4 "正则过滤内容"
     QCheckBox* filterEnableBox;     // 选择框1 "启用"
+    QCheckBox* utf8Box;             // 选择框4 "UTF-8"
     QPushButton* lazyPatternButton; // 按钮7 ".*?"
     QPushButton* spanPatternButton; // 按钮8 "[\S\s]*?"
     ClearingTextEdit* filterBox;    // 编辑框3

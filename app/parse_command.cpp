@@ -42,6 +42,7 @@ void MainWindow::ParseTableOfContents() {
     const int unreadPage = contents.unreadPage;
     AdoptTableOfContents(m_state, std::move(contents), address);
     FillChapterList(*m_widgets.chapterList, m_state.ChapterTitles);
+    ShowStoredRows(m_download);
     m_controls.setCaption(Caption::ListLabel, ListCaption(m_state.BookTitle, unreadPage));
     m_controls.setCaption(Caption::ParseButton, Gbk("目录解析"));
     m_controls.setTimerPeriod(kProgressPeriodMilliseconds);

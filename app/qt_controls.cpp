@@ -48,7 +48,8 @@ void QtControls::mirrorEditBoxes() {
 void QtControls::mirrorCheckBoxes() {
     const std::pair<QCheckBox*, bool*> boxes[] = {{m_widgets.transcodeBox, &m_transcode},
                                                   {m_widgets.preprocessBox, &m_preprocess},
-                                                  {m_widgets.filterEnableBox, &m_filterEnabled}};
+                                                  {m_widgets.filterEnableBox, &m_filterEnabled},
+                                                  {m_widgets.utf8Box, &m_utf8}};
     for (const auto& entry : boxes) {
         QCheckBox* box = entry.first;
         bool* field = entry.second;
@@ -144,6 +145,10 @@ bool QtControls::preprocessTicked() const {
 
 bool QtControls::filterEnabled() const {
     return LockedRead(m_mutex, m_filterEnabled);
+}
+
+bool QtControls::utf8Ticked() const {
+    return LockedRead(m_mutex, m_utf8);
 }
 
 Text QtControls::filterRules() const {

@@ -24,6 +24,7 @@ class QtControls final : public QObject, public Controls {
     bool preprocessTicked() const override;
     bool filterEnabled() const override;
     Text filterRules() const override;
+    bool utf8Ticked() const override;
     int rowCount() const override;
     bool rowTicked(int row) const override;
     Text cellText(int row, int column) const override;
@@ -60,6 +61,7 @@ class QtControls final : public QObject, public Controls {
     bool m_transcode = false;
     bool m_preprocess = false;
     bool m_filterEnabled = false;
+    bool m_utf8 = false;
     Text m_filterRules;
     std::vector<Row> m_rows;
     // Writes from other threads wait here for the window's thread, in the order they came.

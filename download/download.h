@@ -17,8 +17,8 @@ struct DownloadContext {
     std::filesystem::path outputDirectory;
     // The ListGeneration the last batch ran over; -1 before the first batch.
     long lastBatchList = -1;
-    // This batch runs over the same list as the last one: it keeps the chapters that one
-    // stored and fetches only the other ticked rows.
+    // This batch runs over the same list as the last one: it keeps the temp files that one
+    // wrote, for a list that names no book and so has no chapter store.
     bool resuming = false;
     // From the press of "下载" until the merge starts.
     std::atomic<bool> running{false};

@@ -102,6 +102,9 @@ class EndToEndTest final : public QObject {
     void secondDownloadOfTheList_isMergedAgain();
     void missingChapter_isNamedInAMessageThatStays();
 
+    // Stored chapters, across runs.
+    void grownBook_afterARestart_fetchesOnlyTheNewChapters();
+
     // A busy site that fails first requests and refuses more than three at once.
     void busySite_givesEveryChapterAndTheWholeBook_data();
     void busySite_givesEveryChapterAndTheWholeBook();

@@ -155,6 +155,22 @@ class MainWindowTest : public QObject {
                 !controls.preprocessTicked());
     }
 
+    // A control added beside those of the table below, in a gap of its own.
+    void utf8Box_sitsClearOfEveryOtherControlAndIsRead() {
+        auto* box = f().find<QCheckBox>("选择框4");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("UTF-8"));
+        QVERIFY(box->isVisible() && !box->isChecked());
+        QVERIFY(f().window().rect().contains(box->geometry()));
+        for (QWidget* other : f().window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(other == box || !other->geometry().intersects(box->geometry()),
+                     qPrintable(other->objectName()));
+        }
+        QVERIFY(!f().window().controls().utf8Ticked());
+        box->setChecked(true);
+        QVERIFY(f().window().controls().utf8Ticked());
+    }
+
     void window_isFixedWithoutMaximizeButton() {
         QCOMPARE(f().window().windowTitle(), QStringLiteral("Quillarch(Morvenhall)"));
         QCOMPARE(f().window().minimumSize(), f().window().maximumSize());

@@ -7,10 +7,12 @@
 
 namespace quill::testing {
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture() : WindowFixture(QString()) {}
+
+WindowFixture::WindowFixture(const QString& runDirectory) {
     InitSharedState(m_state);
-    m_window = std::make_unique<MainWindow>(
-        m_state, ChooseOutputDirectory(m_runDirectory.path().toStdString(), {}));
+    const QString run = runDirectory.isEmpty() ? m_runDirectory.path() : runDirectory;
+    m_window = std::make_unique<MainWindow>(m_state, ChooseOutputDirectory(run.toStdString(), {}));
     m_window->show();
     m_window->activateWindow();
     m_active = QTest::qWaitForWindowActive(m_window.get());

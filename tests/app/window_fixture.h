@@ -16,6 +16,9 @@ namespace quill::testing {
 class WindowFixture final {
   public:
     WindowFixture();
+    // A window over the output directory of `runDirectory`, as a later run of the program that
+    // finds what an earlier one left there.
+    explicit WindowFixture(const QString& runDirectory);
     ~WindowFixture();
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;

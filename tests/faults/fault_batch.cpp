@@ -68,8 +68,8 @@ bool FaultBatchTest::runBatch(std::chrono::milliseconds bound) {
     return finishBatch(bound);
 }
 
-void FaultBatchTest::expectBook(const std::vector<Text>& texts,
-                                const std::vector<int>& failedRows) {
+void FaultBatchTest::expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows,
+                                const char* failedStatus) {
     Text book = m_state.BookTitle + "\r\n";
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         if (!texts[row].empty()) {
@@ -77,14 +77,14 @@ void FaultBatchTest::expectBook(const std::vector<Text>& texts,
         }
     }
     EXPECT_EQ(ReadFile(bookPath()), book);
-    expectStatuses(texts, failedRows);
+    expectStatuses(texts, failedRows, failedStatus);
 }
 
 void FaultBatchTest::expectStatuses(const std::vector<Text>& texts,
-                                    const std::vector<int>& failedRows) {
+                                    const std::vector<int>& failedRows, const char* failedStatus) {
     for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         const bool failed = std::count(failedRows.begin(), failedRows.end(), row) == 1;
-        const char* status = failed ? "下载失败" : texts[row].empty() ? "待下载" : "下载完成";
+        const char* status = failed ? failedStatus : texts[row].empty() ? "待下载" : "下载完成";
         EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk(status)) << "row " << row;
     }
 }

@@ -35,8 +35,12 @@ class FaultBatchTest : public ::testing::Test {
     // For each row, the chapter text its worker should have stored, empty for a row that must
     // be left out: the book holds exactly the stored ones, in row order, and only they are
     // "下载完成". The `failedRows` are "下载失败", the other rows left out "待下载".
-    void expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows = {});
-    void expectStatuses(const std::vector<Text>& texts, const std::vector<int>& failedRows = {});
+    // `failedStatus` is what the failed rows show: "下载失败", or "无正文" for pages read whole
+    // without text.
+    void expectBook(const std::vector<Text>& texts, const std::vector<int>& failedRows = {},
+                    const char* failedStatus = "下载失败");
+    void expectStatuses(const std::vector<Text>& texts, const std::vector<int>& failedRows = {},
+                        const char* failedStatus = "下载失败");
     // The one closing message: the success message closes itself after a second, one that
     // names failures stays.
     void expectClosingMessage(const Text& text, int milliseconds = 1000);

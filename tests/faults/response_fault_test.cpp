@@ -231,8 +231,10 @@ TEST_P(ResponseFaultTest, faultyRow_isStoredWholeOrLeftOut) {
 
     ASSERT_TRUE(runBatch());
 
-    if (GetParam().fails) {
-        expectBook({ChapterBody(1), {}, ChapterBody(3)}, {1});
+    // A page read whole that yields no text is named like one that could not be read.
+    if (GetParam().fails || GetParam().stored.empty()) {
+        expectBook({ChapterBody(1), {}, ChapterBody(3)}, {1},
+                   GetParam().fails ? "下载失败" : "无正文");
         expectClosingMessage(Gbk("《故障之书》合并完成，1章下载失败：第2章"), 0);
         return;
     }
