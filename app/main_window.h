@@ -6,8 +6,8 @@
 
 #include "core/shared_state.h"
 #include "download/download.h"
+#include "download/output_directory.h"
 #include "main_widgets.h"
-#include "output_directory.h"
 #include "qt_controls.h"
 
 namespace quill {

@@ -39,16 +39,11 @@ void MainWindow::ParseTableOfContents() {
     TableOfContents contents;
     RunKeepingWindowPainted(
         [&contents, &address, this] { contents = CollectTableOfContents(address, m_controls); });
-    m_state.BookTitle = std::move(contents.bookTitle);
-    m_state.SiteRoot = std::move(contents.siteRoot);
-    m_state.ListAddress = address;
-    m_state.ChapterTitles = std::move(contents.titles);
-    m_state.ChapterUrls = std::move(contents.urls);
-
-    ++m_state.ListGeneration;
+    const int unreadPage = contents.unreadPage;
+    AdoptTableOfContents(m_state, std::move(contents), address);
     FillChapterList(*m_widgets.chapterList, m_state.ChapterTitles);
     ShowStoredRows(m_download);
-    m_controls.setCaption(Caption::ListLabel, ListCaption(m_state.BookTitle, contents.unreadPage));
+    m_controls.setCaption(Caption::ListLabel, ListCaption(m_state.BookTitle, unreadPage));
     m_controls.setCaption(Caption::ParseButton, Gbk("目录解析"));
     m_controls.setTimerPeriod(kProgressPeriodMilliseconds);
 }

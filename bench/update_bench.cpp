@@ -3,10 +3,11 @@
 // built anew as after a restart. 20 ms per request, as in the download benchmark.
 // Reported: for the full download and the update, the parse's and the batch's wall time (from
 // the press of "下载" to the book); the update's share of the full download, batch alone and with
-// the parse (the parse reads the same 41 pages one after another either time); the update's
+// the parse (the parse reads the list's pages one after another either time); the update's
 // requests against the table-of-contents pages plus the new chapters' pages; and the time to
 // write the whole book from the store. Each book is checked against the site's text, byte for
-// byte.
+// byte. Run twice: with the demo site's list of 50 chapters a page (41 pages), and with the whole
+// list on one page, as most real sites print it.
 // Goals: the update makes no more than the allowed requests, takes at most 5 % of the full
 // download's time, and the book is written from the store in at most a second.
 
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int kChapters = 2000;
 constexpr int kNewChapters = 3;
-constexpr int kTocPageSize = 50;
+constexpr int kDemoTocPageSize = 50;
 constexpr int kDelayMs = 20;
 constexpr auto kBatchDeadline = std::chrono::minutes(5);
 constexpr auto kTimerPeriod = std::chrono::milliseconds(5);
@@ -51,8 +52,8 @@ Text ExpectedBook(const demo::DemoBook& book) {
     return expected;
 }
 
-demo::SiteOptions Site(int chapters) {
-    return {{chapters, kTocPageSize}, demo::Encoding::Gbk, kDelayMs, {}};
+demo::SiteOptions Site(int chapters, int tocPageSize) {
+    return {{chapters, tocPageSize}, demo::Encoding::Gbk, kDelayMs, {}};
 }
 
 // A run of the program: parse the site's list, press "下载", wait for the book.
@@ -98,9 +99,10 @@ int NewChapterPages(const demo::DemoBook& book) {
 
 void BM_UpdateGrownBook(benchmark::State& bench) {
     InitWeb();
+    const int tocPageSize = static_cast<int>(bench.range(0));
     for (auto _ : bench) {
         testing::ScratchDirectory output;
-        demo::DemoSite first(Site(kChapters));
+        demo::DemoSite first(Site(kChapters, tocPageSize));
         if (!first.start()) {
             bench.SkipWithError("the demo site cannot bind a port");
             return;
@@ -112,7 +114,7 @@ void BM_UpdateGrownBook(benchmark::State& bench) {
         const bool fullRight = full.book() == ExpectedBook(first.book());
         first.stop();
 
-        demo::DemoSite grown(Site(kChapters + kNewChapters));
+        demo::DemoSite grown(Site(kChapters + kNewChapters, tocPageSize));
         if (!grown.start(port)) {
             bench.SkipWithError("the demo site cannot bind its port again");
             return;
@@ -127,6 +129,7 @@ void BM_UpdateGrownBook(benchmark::State& bench) {
         MergeBook(*update.context);
         const double mergeSeconds = SecondsSince(started);
 
+        bench.counters["toc_pages"] = grown.book().tocPageCount();
         bench.counters["full_parse_s"] = full.parseSeconds;
         bench.counters["full_batch_s"] = full.batchSeconds;
         bench.counters["full_requests"] = first.counts().requests;
@@ -148,7 +151,12 @@ void BM_UpdateGrownBook(benchmark::State& bench) {
     }
 }
 
-BENCHMARK(BM_UpdateGrownBook)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_UpdateGrownBook)
+    ->Arg(kDemoTocPageSize)
+    ->Arg(kChapters + kNewChapters)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace quill

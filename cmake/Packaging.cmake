@@ -1,4 +1,5 @@
-# Installs the program with its desktop entry and icon, and describes the .deb package.
+# Installs the program with its desktop entry and icon, and describes the .deb package, which also
+# carries quillarch-cli (installed by cli/).
 include(GNUInstallDirs)
 
 install(TARGETS quillarch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -14,7 +15,8 @@ set(CPACK_PACKAGE_CONTACT "Quillarch developers <dev@quillarch.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Downloads a serialized web novel into one text book")
 set(CPACK_PACKAGE_DESCRIPTION
     "Reads a novel's table of contents, fetches its chapters in parallel, cleans their text and
-merges them into one plain-text book in code page 936 (GBK).")
+merges them into one plain-text book in code page 936 (GBK). quillarch-cli does the same from a
+command line, for scripts and scheduled updates.")
 # The package carries no debug symbols; a debugging build is made from source.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

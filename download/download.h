@@ -22,6 +22,10 @@ struct DownloadContext {
     bool resuming = false;
     // From the press of "下载" until the merge starts.
     std::atomic<bool> running{false};
+    // Raised from any thread to end the batch early: no further row is dispatched, and once the
+    // workers in flight have ended the batch ends without a merge, so no book is written from
+    // part of the list. What the workers stored stays.
+    std::atomic<bool> stopRequested{false};
 };
 
 std::filesystem::path TempDirectory(const DownloadContext& context);
@@ -51,7 +55,7 @@ void DownloadChapter(DownloadContext& context, int row);
 // The period of the window's timer, whose every tick calls ShowProgress.
 inline constexpr int kProgressPeriodMilliseconds = 300;
 // Window thread, each timer period: shows the worker count and, while a batch runs, its
-// progress above the list; starts the merge when done.
+// progress above the list; starts the merge when done, or ends a stopped batch.
 void ShowProgress(DownloadContext& context);
 // Merge thread body: writes the book whole, in list order, from the stored chapters of the
 // ticked rows with the filter rules in force now (or a row's temp file where it has none), and

@@ -24,6 +24,7 @@ void BeginBatch(DownloadContext& context) {
     // workers.
     context.controls.setBatchCommandsEnabled(false);
     context.controls.setCaption(Caption::DownloadButton, Gbk("下载中"));
+    context.stopRequested = false;
     context.resuming = context.lastBatchList == context.state.ListGeneration;
     context.lastBatchList = context.state.ListGeneration;
     PrepareTempDirectory(context);
@@ -41,9 +42,20 @@ void EndBatchWithoutMerge(DownloadContext& context) {
     context.controls.setBatchCommandsEnabled(true);
 }
 
-// False when no thread could be started for the row; its place is given back.
-bool StartWorker(DownloadContext& context, int row) {
+// Waits for a free place; false, with the place given back, when the batch was stopped during
+// the wait.
+bool ReservePlaceUnlessStopped(DownloadContext& context) {
     ReserveWorkerPlace(context.state);
+    if (!context.stopRequested.load()) {
+        return true;
+    }
+    ReleaseWorkerPlace(context.state);
+    return false;
+}
+
+// Takes the place reserved for the row. False when no thread could be started for it; the
+// place is given back.
+bool StartWorker(DownloadContext& context, int row) {
     if (StartDetached([&context, row] { DownloadChapter(context, row); })) {
         return true;
     }
@@ -119,10 +131,14 @@ void StartDownload(DownloadContext& context) {
 void DispatchChapters(DownloadContext& context) {
     const ChapterStore store = BookStore(context);
     int row = 0;
-    for (; row < context.controls.rowCount(); ++row) {
-        if (NeedsWorker(context, store, row)) {
-            DispatchRow(context, row);
+    for (; row < context.controls.rowCount() && !context.stopRequested.load(); ++row) {
+        if (!NeedsWorker(context, store, row)) {
+            continue;
         }
+        if (!ReservePlaceUnlessStopped(context)) {
+            break;
+        }
+        DispatchRow(context, row);
     }
     if (row == 0) {
         EndBatchWithoutMerge(context);
@@ -150,9 +166,15 @@ void ShowProgress(DownloadContext& context) {
     // Read before the tally: once the batch is over, the tally is final.
     const bool over = BatchIsOver(context.state);
     ShowBatchProgress(context);
-    if (over) {
-        StartMerge(context);
+    if (!over) {
+        return;
     }
+    if (context.stopRequested.load()) {
+        context.state.DispatchFlag = false;
+        EndBatchWithoutMerge(context);
+        return;
+    }
+    StartMerge(context);
 }
 
 } // namespace quill

@@ -125,6 +125,8 @@ install_package() {
   grep -E 'newly installed|^Setting up quillarch' "$work/install.log"
   # shellcheck disable=SC2016 # the format is dpkg-query's own
   in_root 30 dpkg-query -W -f '${Package} ${Version} ${Status}\n' quillarch
+  # The command line comes with the package and runs without a display.
+  in_root 30 /usr/bin/quillarch-cli --help >/dev/null || fail "the installed quillarch-cli does not run"
 }
 
 # Xvfb picks a free display and writes its number; the socket is shared into the root.

@@ -101,7 +101,7 @@ Text WithoutSpanMarkers(const Text& page) {
     return ReplaceText(ReplaceText(page, "<span class=\"title\">", {}), "<span>", {});
 }
 
-// One parse: the four patterns live as long as the run.
+// One parse: the patterns of its pages live as long as the run.
 class TocCollector final {
   public:
     TocCollector(const Text& address, const Controls& controls)
@@ -116,7 +116,6 @@ class TocCollector final {
 
     const Text& m_address;
     const Controls& m_controls;
-    RegexObject m_siteRootRegex;
     RegexObject m_titleRegex;
     RegexObject m_linkRegex;
     RegexObject m_nextPageRegex;
@@ -134,7 +133,7 @@ TableOfContents TocCollector::run() {
     const bool utfPage = IsUtf8Page(Subject(page), first.contentType);
     page = DecodePage(std::move(page), utfPage, false);
     m_chain.admit(m_address);
-    m_toc.siteRoot = FirstGroup(m_siteRootRegex, Patterns().siteRoot, Subject(m_address));
+    m_toc.siteRoot = SiteRootOf(m_address);
     m_toc.bookTitle = WithoutTitleWords(FirstGroup(m_titleRegex, Patterns().title, Subject(page)));
     for (int pagesRead = 1;; ++pagesRead) {
         // Both searches of the page share one conversion.
@@ -181,6 +180,20 @@ Text TocCollector::nextAddress(const Subject& page) {
 
 TableOfContents CollectTableOfContents(const Text& address, const Controls& controls) {
     return TocCollector(address, controls).run();
+}
+
+void AdoptTableOfContents(SharedState& state, TableOfContents toc, const Text& address) {
+    state.BookTitle = std::move(toc.bookTitle);
+    state.SiteRoot = std::move(toc.siteRoot);
+    state.ListAddress = address;
+    state.ChapterTitles = std::move(toc.titles);
+    state.ChapterUrls = std::move(toc.urls);
+    ++state.ListGeneration;
+}
+
+Text SiteRootOf(const Text& address) {
+    RegexObject regex;
+    return FirstGroup(regex, Patterns().siteRoot, Subject(address));
 }
 
 void SelectChapterLinks(TextArray& titles, TextArray& urls) {

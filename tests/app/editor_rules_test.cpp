@@ -5,9 +5,9 @@
 
 #include "app/filter_editor.h"
 #include "app/list_commands.h"
-#include "app/output_directory.h"
 #include "core/codepage.h"
 #include "core/text_rules.h"
+#include "download/output_directory.h"
 
 namespace quill {
 namespace {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/output_directory.h"
+#include "download/output_directory.h"
 
 namespace quill::testing {
 

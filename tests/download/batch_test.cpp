@@ -166,6 +166,30 @@ TEST_F(BatchTest, progressCaption_countsUpAndEndsAtTheStoredAndFailedCounts) {
     EXPECT_EQ(m_controls.caption(Caption::WorkerLabel), Gbk("线程：0"));
 }
 
+// A stop asked for while six rows are in flight: those six finish and stay stored, no later
+// row is fetched, and no book is written from the part that was read.
+TEST_F(BatchTest, stopWhileRowsAreInFlight_keepsThemAndWritesNoBook) {
+    listChapters(10, "/gated/");
+    StartDownload(m_context);
+    ASSERT_TRUE(WaitUntil(kBatchDeadline, [&] { return m_mostRunning.load() == 6; }));
+
+    m_context.stopRequested = true;
+    m_gate.open();
+    ASSERT_TRUE(driveTimerUntil([&] { return m_controls.batchCommandsEnabled(); }));
+
+    EXPECT_FALSE(std::filesystem::exists(bookPath()));
+    EXPECT_TRUE(m_controls.messages().empty());
+    for (int row = 0; row < 10; ++row) {
+        const bool dispatched = row < 6;
+        EXPECT_EQ(m_controls.cellText(row, kStatusColumn), Gbk(dispatched ? "下载完成" : "待下载"))
+            << "row " << row;
+        EXPECT_EQ(std::filesystem::exists(TempFilePath(m_context, row)), dispatched)
+            << "row " << row;
+        EXPECT_EQ(requestsFor("/gated/" + std::to_string(row + 1)), dispatched ? 1 : 0);
+    }
+    expectIdleWindow();
+}
+
 // Pressed again on the same list, "下载" keeps what the first batch stored and fetches only
 // what is missing; the book is whole.
 TEST_F(BatchTest, secondBatchOnTheSameList_fetchesOnlyTheRowsThatFailed) {
