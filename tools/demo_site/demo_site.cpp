@@ -53,6 +53,20 @@ DemoSite::DemoSite(const SiteOptions& options) : m_options(options), m_book(opti
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // The site compresses as most novel sites do, with gzip. Left to itself the library answers a
+    // client that accepts br with brotli at its slowest setting, tens of milliseconds of the
+    // site's time per page, which would swamp every figure measured against it.
+    m_server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        // The library hands a const view of a request it owns and may change.
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        const auto accepted = headers.find("Accept-Encoding");
+        if (accepted != headers.end() && accepted->second.find("gzip") != std::string::npos) {
+            accepted->second = "gzip";
+        } else if (accepted != headers.end()) {
+            headers.erase(accepted);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     });
