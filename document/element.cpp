@@ -47,6 +47,18 @@ std::string TextContent(const xmlNode* node) {
     return text;
 }
 
+const xmlNode* FirstElementNamed(const xmlNode* node, std::string_view name) {
+    for (; node != nullptr; node = node->next) {
+        if (IsElementNamed(node, name)) {
+            return node;
+        }
+        if (const xmlNode* found = FirstElementNamed(node->children, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 bool IsHiddenByAttributes(const xmlNode* node) {
     if (!IsElement(node)) {
         return false;

@@ -15,6 +15,9 @@ bool IsElementNamed(const xmlNode* node, std::string_view name);
 std::string AttributeValue(const xmlNode* node, const char* name);
 // Everything the node holds as text, its descendants' included, in document order.
 std::string TextContent(const xmlNode* node);
+// The first element of that name in document order, from `node` and its following siblings
+// down; null when there is none.
+const xmlNode* FirstElementNamed(const xmlNode* node, std::string_view name);
 // Hidden by its own markup: a "hidden" attribute, or an inline style with display:none or
 // visibility:hidden.
 bool IsHiddenByAttributes(const xmlNode* node);

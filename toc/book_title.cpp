@@ -23,18 +23,6 @@ const char* const kLongTitleWords[] = {"最新章节列表", "最新章节目录
 constexpr std::string_view kOpenMark = "《";
 constexpr std::string_view kCloseMark = "》";
 
-const xmlNode* FirstElementNamed(const xmlNode* node, std::string_view name) {
-    for (; node != nullptr; node = node->next) {
-        if (IsElementNamed(node, name)) {
-            return node;
-        }
-        if (const xmlNode* found = FirstElementNamed(node->children, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 std::string_view WithoutLeadingSeparators(std::string_view text) {
     for (bool cut = true; cut;) {
         cut = false;

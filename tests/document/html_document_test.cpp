@@ -7,18 +7,6 @@
 namespace quill {
 namespace {
 
-const xmlNode* FirstElementNamed(const xmlNode* node, std::string_view name) {
-    for (; node != nullptr; node = node->next) {
-        if (IsElementNamed(node, name)) {
-            return node;
-        }
-        if (const xmlNode* found = FirstElementNamed(node->children, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 TEST(HtmlDocumentTest, tagSoup_givesATreeWithItsText) {
     // Unclosed head and paragraphs, as careless templates write them.
     const HtmlDocument document("<html><head><title>书名</title><body><div id=x><p>第一段<p>第二段"
