@@ -25,12 +25,13 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+# The slow tests wait out a server that trickles for two minutes; the plain build has run them.
 configure build-asan -DQUILL_SANITIZE=address,undefined -DQUILL_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
 
 echo "== ThreadSanitizer (threaded tests)"
 configure build-tsan -DQUILL_SANITIZE=thread -DQUILL_BUILD_BENCH=OFF
