@@ -6,6 +6,7 @@
 // read as a document.
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <map>
 
 #include "content/chapter_text.h"
@@ -20,6 +21,7 @@
 #include "core/shared_state.h"
 #include "core/text_rules.h"
 #include "tests/support/memory_controls.h"
+#include "tests/support/read_file.h"
 #include "tools/demo_site/demo_pages.h"
 #include "tools/demo_site/demo_site.h"
 #include "tools/demo_site/prose.h"
@@ -380,6 +382,51 @@ void BM_FindStoryTextDivPerParagraph(benchmark::State& bench) {
         });
 }
 BENCHMARK(BM_FindStoryTextDivPerParagraph)->Unit(benchmark::kMicrosecond);
+
+// Saved real chapter pages beside the project (never part of it) whose story the markup search
+// misses: the second step on the layouts it exists for. Each page is read as an extraction reads
+// its first page; only pages whose chosen markup differs from the search's block count.
+std::vector<Subject> SavedPagesThatNeedTheDocument() {
+    std::vector<Subject> pages;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(QUILL_CORPUS_DIR, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() != 'c' || entry.path().extension() != ".html") {
+            continue;
+        }
+        const Subject raw(testing::ReadFile(entry.path()));
+        Subject page(IsUtf8Page(raw, {}) ? Utf8ToGbk(raw.ToText()) : raw.ToText());
+        if (ChooseStoryMarkup(page) != ChooseMainBlock(page)) {
+            pages.push_back(std::move(page));
+        }
+    }
+    return pages;
+}
+
+void BM_ChooseStoryMarkupSavedPages(benchmark::State& bench) {
+    const std::vector<Subject> pages = SavedPagesThatNeedTheDocument();
+    if (pages.empty()) {
+        bench.SkipWithError("no saved page needs the document step (is ../shared/corpus there?)");
+        return;
+    }
+    TextArray expected;
+    std::int64_t bytes = 0;
+    for (const Subject& page : pages) {
+        expected.push_back(ChooseStoryMarkup(page));
+        bytes += static_cast<std::int64_t>(page.ToText().size());
+    }
+    for (auto _ : bench) {
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            if (ChooseStoryMarkup(pages[k]) != expected[k]) {
+                bench.SkipWithError("the step gave another text on the same page");
+                return;
+            }
+        }
+    }
+    bench.counters["pages"] = static_cast<double>(pages.size());
+    bench.SetBytesProcessed(bench.iterations() * bytes);
+}
+BENCHMARK(BM_ChooseStoryMarkupSavedPages)->Unit(benchmark::kMicrosecond);
 
 void BM_FindContinuationLink(benchmark::State& bench) {
     // The first two pages of a three-page chapter link to their next page.
