@@ -14,7 +14,7 @@
 #include <optional>
 #include <sys/resource.h>
 
-#include "content/text_cleanup.h"
+#include "bench/expected_book.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "download/download.h"
@@ -48,16 +48,6 @@ int PageCount(const demo::DemoBook& book) {
         pages += book.partCount(chapter);
     }
     return pages;
-}
-
-// What the batch must write: the title line, then every chapter as a worker stores it.
-Text ExpectedBook(const demo::DemoBook& book) {
-    Text expected = book.title() + "\r\n";
-    for (int chapter = 0; chapter < book.chapterCount(); ++chapter) {
-        const Text& title = book.chapterTitles()[chapter];
-        expected += title + "\r\n" + WithTitleLine(title, book.chapterText(chapter)) + "\r\n";
-    }
-    return expected;
 }
 
 Text ReadBook(const std::filesystem::path& output, const demo::DemoBook& book) {

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-#include "content/text_cleanup.h"
+#include "bench/expected_book.h"
 #include "core/codepage.h"
 #include "core/shared_state.h"
 #include "download/download.h"
@@ -41,15 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point started) {
     return std::chrono::duration<double>(Clock::now() - started).count();
-}
-
-Text ExpectedBook(const demo::DemoBook& book) {
-    Text expected = book.title() + "\r\n";
-    for (int chapter = 0; chapter < book.chapterCount(); ++chapter) {
-        const Text& title = book.chapterTitles()[chapter];
-        expected += title + "\r\n" + WithTitleLine(title, book.chapterText(chapter)) + "\r\n";
-    }
-    return expected;
 }
 
 demo::SiteOptions Site(int chapters, int tocPageSize) {
